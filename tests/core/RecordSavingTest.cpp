@@ -4,6 +4,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/MainThread.h"
+#include "support/SyncRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,31 @@ TEST_F(Saving, AFailureEndsTheSaveAndKeepsWhatWasWritten) {
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(outcome.Appended, 1u);
     EXPECT_EQ(dir.Read("ROK2023/Mesic12.zek"), BytesOf({a}));
+}
+
+// A year folder and a month file made by a save are synced into their folders, after
+// the records into the file, before the save ends (the read position then moves on in
+// the regulator, which never offers those records again): after a power cut they are
+// still there. A month file that exists takes no folder sync; a folder that cannot be
+// synced fails the save with its reason.
+TEST_F(Saving, NewFoldersAndMonthFilesAreSyncedIntoTheirFoldersBeforeTheSaveEnds) {
+    const std::string program = std::filesystem::canonical(dir.Path()).string();
+    const std::string year = program + "/ROK2024";
+    test::SyncRecorder syncs;
+    Save({MakeRecord(24, 3, 1, 10, 0, 0)});
+    EXPECT_EQ(syncs.Paths(), (std::vector<std::string>{program, year + "/Mesic03.zek", year}));
+    Save({MakeRecord(24, 3, 1, 10, 15, 0, 100, 1)});
+    EXPECT_EQ(syncs.Paths(), std::vector<std::string>{year + "/Mesic03.zek"});
+
+    syncs.Fail(year, EIO);
+    TRecordList april = {MakeRecord(24, 4, 1, 10, 0, 0, 100, 2)};
+    try {
+        SaveRecords(april, "");
+        ADD_FAILURE() << "a save whose new file may be lost counted as done";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.what(), "Nelze zapsat do složky " + dir / "ROK2024: Chyba čtení nebo zápisu na disku nebo zařízení");
+    }
+    EXPECT_EQ(syncs.Paths(), (std::vector<std::string>{year + "/Mesic04.zek", year}));
 }
 
 // A month file never grows past what a month can hold, so that it stays readable;

@@ -9,6 +9,8 @@
 #include "core/RegisterTables.h"
 #include "core/Telegram.h"
 
+#include "support/SmallDisk.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,7 +221,8 @@ TEST(Download, WhenTheRecordsCannotBeStoredThePositionStaysAndTheNextDownloadRea
     // A file where the year folder must go: the save fails.
     dir.Write("ROK2024", "in the way");
     zeko.Command("menu cmNactiZaznamy");
-    ASSERT_TRUE(zeko.WaitForLine("MessageDlg Error [OK] Chyba při ukládání záznamů"));
+    ASSERT_TRUE(zeko.WaitForLine("MessageDlg Error [OK] Chyba při ukládání záznamů:\\nNelze vytvořit složku " +
+                                 dir / "ROK2024: Na místě složky je soubor\\nPozice záznamů"));
     ASSERT_TRUE(zeko.WaitForLine("Záznamy nebyly uloženy"));
     EXPECT_TRUE(WritesTo(sim.Log(), 0, 0x0E7C).empty());
     EXPECT_TRUE(WritesTo(sim.Log(), 1, 0x007C).empty());
@@ -235,6 +238,60 @@ TEST(Download, WhenTheRecordsCannotBeStoredThePositionStaysAndTheNextDownloadRea
     EXPECT_EQ(again->Address, RecordAddress(100) & 0xFFFF);
     EXPECT_EQ(WritesTo(sim.Log(), 0, 0x0E7C), std::vector<Bytes>{PositionData(130)});
     EXPECT_TRUE(MonthFiles(dir) == ExpectedMonthFiles(sim, 100, 30, InputConstantsFrom(sim.Log())));
+}
+
+// The month file in a state the records cannot go into: the user is told why, in
+// Czech, the file is left as it stands and the position stays; once the cause is
+// mended, the next download stores every record once, none twice (also after a
+// full disk, where the month file was made and nothing could be written into it).
+TEST(Download, AMonthFileThatCannotTakeTheRecordsIsToldAndTheyAreReadAgainOnceItCan) {
+    test::SmallDisk disk(256);
+    const std::string file = "ROK2024/Mesic07.zek";
+    struct Case {
+        const char* What;
+        bool OnSmallDisk;
+        std::function<void(const test::TempDir&)> Spoil;
+        std::function<bool(const test::TempDir&)> AsItWas;
+        std::string Failure;  // after the program folder
+    };
+    const Case cases[] = {
+        {"a folder in place of the month file", false,
+         [&](const test::TempDir& d) { std::filesystem::create_directories(d / file); },
+         [&](const test::TempDir& d) { return std::filesystem::is_empty(d / file); },
+         "Nelze otevřít soubor {}" + file + ": Na místě souboru je složka"},
+        {"a month file that cannot be read", false, [&](const test::TempDir& d) { d.WriteUnreadable(file); },
+         [&](const test::TempDir& d) { return d.StillUnreadable(file); },
+         "Nelze číst soubor {}" + file + ": Chyba čtení nebo zápisu na disku nebo zařízení"},
+        {"a full disk", true, [&](const test::TempDir&) { disk.Fill(); },
+         [&](const test::TempDir& d) { return !d.Exists(file) || d.Read(file).empty(); },
+         "Nelze zapsat do souboru {}" + file + ": Na disku není volné místo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.OnSmallDisk && !disk.Mounted())
+            GTEST_SKIP() << "no tmpfs without the rights of root";
+        test::TempDir other;
+        const test::TempDir& folder = c.OnSmallDisk ? disk.Dir() : other;
+        Session session({"--records", "30", "--first-index", "100", "--start", "2024-07-01 00:00"}, 150,
+                        {{"ZEKO_PROGRAM_DIR", folder.Path()}});
+        auto& [dir, sim, zeko] = session;
+        ASSERT_TRUE(session.Started());
+        c.Spoil(folder);
+        zeko.Command("menu cmNactiZaznamy");
+        std::string failure = c.Failure;
+        failure.replace(failure.find("{}"), 2, folder.Path());
+        ASSERT_TRUE(zeko.WaitForLine("MessageDlg Error [OK] Chyba při ukládání záznamů:\\n" + failure +
+                                     "\\nPozice záznamů v regulátoru nebyla změněna, záznamy se načtou znovu. -> OK"));
+        ASSERT_TRUE(zeko.WaitForLine("Záznamy nebyly uloženy, pozice záznamů PC nezměněna"));
+        EXPECT_TRUE(c.AsItWas(folder));
+        EXPECT_TRUE(WritesTo(sim.Log(), tlg::KindSettings, Registers::ReadPosition).empty());
+
+        std::filesystem::remove(folder / (c.OnSmallDisk ? "filler" : file));
+        ASSERT_TRUE(session.Downloaded());
+        EXPECT_EQ(zeko.Close(), 0);
+        ExpectPositionWrittenBack(sim.Log(), 130);
+        EXPECT_TRUE(MonthFiles(folder) == ExpectedMonthFiles(sim, 100, 30, InputConstantsFrom(sim.Log())));
+    }
 }
 
 TEST(Download, EveryReplyDoubledStillEndsTheDownloadOnce) {

@@ -3,6 +3,7 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/FolderWatch.h"
+#include "support/SyncRecorder.h"
 #include "support/SmallDisk.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
@@ -229,6 +230,7 @@ TEST(IniFile, SeveralKeysOfOneSaveReplaceTheFileOnce) {
     dir.Write("Zeko.ini", old);
     test::FolderWatch watch(dir.Path());
     ASSERT_TRUE(watch.Watching());
+    test::SyncRecorder syncs;
     TIniFile ini(dir / "Zeko.ini");
     ini.BeginUpdate();
     ini.WriteInteger("ComPort", "Com", 3);
@@ -242,6 +244,9 @@ TEST(IniFile, SeveralKeysOfOneSaveReplaceTheFileOnce) {
     EXPECT_EQ(dir.Read("Zeko.ini"), "; placement\r\n[ComPort]\r\nCom=3\r\nBaudRate=9600\r\n\r\n[Jine]\r\n"
                                     "[Program]\r\nSirka=900\r\n[Tarify]\r\nPouzivejSvatky=0\r\n");
     EXPECT_EQ(watch.Events(), (std::vector<std::string>{"written Zeko.ini.new", "renamed Zeko.ini"}));
+    // The new content on the disk before the rename, the rename in its folder after it.
+    const std::string folder = std::filesystem::canonical(dir.Path()).string();
+    EXPECT_EQ(syncs.Paths(), (std::vector<std::string>{folder + "/Zeko.ini.new", folder}));
     // After the save each write goes to the disk at once again.
     ini.WriteInteger("ComPort", "Com", 4);
     EXPECT_EQ(watch.Events(), (std::vector<std::string>{"written Zeko.ini.new", "renamed Zeko.ini"}));
