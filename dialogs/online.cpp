@@ -167,6 +167,14 @@ void SetText(QLabel* label, const std::string& text) {
     FitFont(label);
 }
 
+// The two clocks one above the other, in one size: the smaller of their fits.
+void SameSize(QLabel* a, QLabel* b) {
+    QFont font = a->font();
+    font.setPixelSize(std::min(a->font().pixelSize(), b->font().pixelSize()));
+    a->setFont(font);
+    b->setFont(font);
+}
+
 // A clock reading outside the calendar shows nothing rather than stopping the
 // refresh.
 void SetClockText(QLabel* label, TDateTime value) {
@@ -368,6 +376,7 @@ void TOnlineForm::Refresh(const TOnlineValues& v) {
     else
         Lbl_AktDTRegulatoru->clear();
     SetClockText(Lbl_AktDTPC, v.PcNow);
+    SameSize(Lbl_AktDTRegulatoru, Lbl_AktDTPC);
     if (OnRefreshed)
         OnRefreshed();
 }

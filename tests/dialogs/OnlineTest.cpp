@@ -265,6 +265,8 @@ TEST(OnlineForm, EveryTextShowsWholeAndEveryValueInsideItsBox) {
             const int in = 1 + clear;
             EXPECT_TRUE(BoxInWindow(form, i).adjusted(in, in, -in, -in).contains(t.Glyphs)) << what;
         }
+        // The two clocks, one above the other, alike.
+        EXPECT_EQ(form.Lbl_AktDTRegulatoru->font().pixelSize(), form.Lbl_AktDTPC->font().pixelSize());
     }
 }
 
