@@ -36,19 +36,11 @@ constexpr TScreen Screens[] = {{"800", 800, 600}, {"1024", 1280, 1024}};
 
 // Live values of a working site.
 TOnlineValues SiteValues() {
-    TOnlineValues v;
-    v.CosPhi = 0.9612;
-    v.ActivePower = 53.4;
-    v.ReactivePower = -15.2;
-    v.OutputCount = 12;
-    v.OutputStates = 0b1111;
+    const TDateTime now = EncodeDate(2026, 3, 12) + EncodeTime(13, 50, 51);
+    TOnlineValues v{.CosPhi = 0.9612, .ActivePower = 53.4, .ReactivePower = -15.2, .OutputCount = 12,
+                    .FaultOutput = 1, .OutputStates = 0b1111, .TimeToRegulation = 29, .RegulationState = 12,
+                    .RecordTime = 351, .RegulatorNow = now, .PcNow = now};
     v.OutputValues.fill(75);
-    v.FaultOutput = 1;
-    v.TimeToRegulation = 29;
-    v.RegulationState = 12;
-    v.RecordTime = 351;
-    v.RegulatorNow = EncodeDate(2026, 3, 12) + EncodeTime(13, 50, 51);
-    v.PcNow = v.RegulatorNow;
     return v;
 }
 
