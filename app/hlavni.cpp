@@ -173,7 +173,11 @@ void THlavniForm::CreateMenus() {
 
     cmServis = AddMenu(bar, "cmServis", "&Servis");
     cmNactiZaznamyZeSouboru = AddItem(cmServis, "cmNactiZaznamyZeSouboru", "Načti záznamy ze souboru");
+    // The command that empties the regulator's record positions stands apart
+    // from the two that load records, so that neither is chosen for the other.
+    cmServis->addSeparator();
     cmNulujZaznamy = AddItem(cmServis, "cmNulujZaznamy", "Nuluj záznamy");
+    cmServis->addSeparator();
     cmNactiZaznamy = AddItem(cmServis, "cmNactiZaznamy", "Načti záznamy");
 
     cmComPort = AddMenu(bar, "cmComPort", "&Sériový port");

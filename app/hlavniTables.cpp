@@ -39,7 +39,8 @@ void THlavniForm::cmNactiZaznamyZeSouboruClick() {
     // Laid out in the size the maximised window got.
     const int width = form->width(), height = form->height();
     form->HyperGrid1->resize(width - 30, height - 80);
-    form->HyperGrid1->SetColWidths(0, form->HyperGrid1->width());
+    // As wide as the grid inside its frame: no scroll bar for an empty line.
+    form->HyperGrid1->SetColWidths(0, form->HyperGrid1->ClientWidth());
     form->Otevri->move(form->Otevri->x(), height - 70);
     form->Rgp_Razeni->move(form->Rgp_Razeni->x(), form->Otevri->y() - 5);
 }

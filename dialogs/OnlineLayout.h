@@ -21,7 +21,10 @@ struct TLabelPlace {
     QRect Rect() const { return {Left, Top, Width, Height}; }
 };
 
-// The fixed labels, Arial bold in the form colour.
+// The fixed labels, Arial bold in the form colour. Those before a value box end
+// LabelGap pixels short of it: the stand-in face is as wide as the original one,
+// and a caption reaching to the box would run into its frame.
+inline constexpr int LabelGap = 6;
 inline constexpr std::array<TLabelPlace, 18> FixedLabels = {{
     {"Cos", 260, 216, 52, 32, 27, AlignLeft},
     {"P", 260, 266, 18, 32, 27, AlignLeft},
@@ -32,15 +35,15 @@ inline constexpr std::array<TLabelPlace, 18> FixedLabels = {{
     {"kVAr", 436, 346, 63, 32, 27, AlignLeft},
     {"Výstupy:", 260, 386, 116, 32, 27, AlignLeft},
     {"Čas záznamu:", 553, 214, 89, 16, 13, AlignLeft},
-    {"Čas do reg:", 556, 242, 89, 19, 16, AlignLeft},
-    {"Pásmo reg:", 556, 272, 88, 19, 16, AlignLeft},
-    {"Regulace:", 572, 302, 78, 19, 16, AlignLeft},
-    {"Přip.ind.", 545, 332, 63, 19, 16, AlignLeft},
-    {"Přip.kap.", 541, 362, 67, 19, 16, AlignLeft},
-    {"kVAr", 612, 332, 37, 19, 16, AlignLeft},
-    {"kVAr", 612, 362, 37, 19, 16, AlignLeft},
-    {"REG:", 519, 420, 31, 16, 13, AlignLeft},
-    {"PC:", 528, 436, 22, 16, 13, AlignLeft},
+    {"Čas do reg:", 553, 242, 89, 19, 16, AlignLeft},
+    {"Pásmo reg:", 554, 272, 88, 19, 16, AlignLeft},
+    {"Regulace:", 564, 302, 78, 19, 16, AlignLeft},
+    {"Přip.ind.", 538, 332, 63, 19, 16, AlignLeft},
+    {"Přip.kap.", 534, 362, 67, 19, 16, AlignLeft},
+    {"kVAr", 605, 332, 37, 19, 16, AlignLeft},
+    {"kVAr", 605, 362, 37, 19, 16, AlignLeft},
+    {"REG:", 515, 420, 31, 16, 13, AlignLeft},
+    {"PC:", 524, 436, 22, 16, 13, AlignLeft},
 }};
 // `Label2`, the phi after "Cos" in the Symbol face.
 inline constexpr TLabelPlace PhiLabel = {"φ:", 324, 210, 29, 37, 29, AlignLeft};
@@ -65,6 +68,23 @@ inline constexpr std::array<TLabelPlace, 13> ValueLabels = {{
 // The notice under the panel while the regulator does not answer, in the fixed
 // labels' face: the values above are then the last ones read.
 inline constexpr TLabelPlace OldValuesNotice = {"Lbl_StareHodnoty", 235, 488, 550, 32, 16, AlignCentre};
+
+// The picture: a gradient between a dark stripe at the top and one at the bottom,
+// and the panel under every label.
+inline constexpr int PictureWidth = 1000, PictureHeight = 648;
+inline constexpr int StripeHeight = 24;
+inline constexpr QRect PanelRect(235, 175, 550, 300);
+// The part of the picture the window shows as it is: the panel and the notice with
+// a margin of the gradient around them. The window stretches or squeezes the
+// gradient around it to fill itself, and keeps the two stripes at its edges.
+inline constexpr int BlockMargin = 20;
+inline constexpr QRect PanelBlock(PanelRect.left() - BlockMargin, PanelRect.top() - BlockMargin,
+                                  PanelRect.width() + 2 * BlockMargin,
+                                  OldValuesNotice.Top + OldValuesNotice.Height + BlockMargin -
+                                      (PanelRect.top() - BlockMargin));
+
+// A value keeps this many pixels of its box's colour clear inside the frame line.
+inline constexpr int ValueGap = 2;
 
 // Labels that overlap by at most this many rows are neighbours in a column.
 inline constexpr int NeighbourOverlap = 4;

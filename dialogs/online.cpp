@@ -1,5 +1,6 @@
 #include "dialogs/online.h"
 
+#include "dialogs/OnlineBackground.h"
 #include "dialogs/OnlineLayout.h"
 
 #include "core/ProgramGlobals.h"
@@ -38,7 +39,7 @@ const QColor NoticeBackground(255, 236, 160);
 constexpr const char* ValueFace = "Elektra";
 
 // A value keeps this far from the side of its box it is aligned to.
-constexpr int ValueIndent = 3;
+constexpr int ValueIndent = 2;
 // Below this a text no longer shrinks to fit; it is cut instead.
 constexpr int SmallestPixels = 8;
 
@@ -59,10 +60,9 @@ namespace {
 
 // True when every glyph of the text, placed in the room as the label places it
 // (aligned across, centred down), lies inside the room: the stand-in faces reach
-// beyond their advance and their ascent here and there.
+// beyond their advance and their ascent here and there. The ink decides, not the
+// line's height: the values have no descenders that a low box would cut.
 bool TextFits(const QFontMetrics& fm, const QString& text, const QRect& room, Qt::Alignment alignment) {
-    if (fm.height() > room.height())
-        return false;
     const int advance = fm.horizontalAdvance(text);
     const QRect glyphs = fm.tightBoundingRect(text);
     double x = 0;
@@ -85,6 +85,14 @@ void FitFont(QLabel* label) {
     while (font.pixelSize() > SmallestPixels && !TextFits(QFontMetrics(font), label->text(), room, label->alignment()))
         font.setPixelSize(font.pixelSize() - 1);
     label->setFont(font);
+}
+
+// Where the label draws the baseline of its text, in its parent's rows: the label
+// centres the text's line in its room.
+int Baseline(const QLabel* label) {
+    const QFontMetrics fm(label->font());
+    const QRect room = LabelTextRoom(label);
+    return label->y() + room.top() + (room.height() - fm.height()) / 2 + fm.ascent();
 }
 
 Qt::Alignment AlignmentOf(online::TLabelAlign align) {
@@ -115,13 +123,14 @@ QLabel* Place(QWidget* parent, const online::TLabelPlace& place, const QString& 
 }
 
 // A value label shows its text inside the frame line of its box, which may be
-// lower than the label where labels overlap.
+// lower than the label where labels overlap, clear of the line by a gap.
 QLabel* Value(QWidget* p, size_t index) {
     const online::TLabelPlace& place = online::ValueLabels[index];
     QLabel* label = Place(p, place, QString(), ValueFace, Qt::black);
     label->setObjectName(place.Text);
     const QRect r = place.Rect();
-    const QRect inside = online::ValueBox(index).adjusted(1, 1, -1, -1);
+    constexpr int in = 1 + online::ValueGap;
+    const QRect inside = online::ValueBox(index).adjusted(in, in, -in, -in);
     label->setContentsMargins(inside.left() - r.left(), inside.top() - r.top(), r.right() - inside.right(),
                               r.bottom() - inside.bottom());
     label->setIndent(ValueIndent);
@@ -156,6 +165,14 @@ int64_t Truncate(double value) {
 void SetText(QLabel* label, const std::string& text) {
     label->setText(QString::fromStdString(text));
     FitFont(label);
+}
+
+// The two clocks one above the other, in one size: the smaller of their fits.
+void SameSize(QLabel* a, QLabel* b) {
+    QFont font = a->font();
+    font.setPixelSize(std::min(a->font().pixelSize(), b->font().pixelSize()));
+    a->setFont(font);
+    b->setFont(font);
 }
 
 // A clock reading outside the calendar shows nothing rather than stopping the
@@ -229,10 +246,16 @@ TOnlineForm::TOnlineForm(QWidget* parent) : QWidget(parent), MessageTarget("TOnl
     resize(DesignWidth, DesignHeight);
     LoadJpegResource(QStringLiteral(":/dialogs/online.jpg"), picture_);
 
-    for (const online::TLabelPlace& place : online::FixedLabels)
-        Place(this, place, U(place.Text), "Arial", FormColour);
-    // The Symbol face wrote the phi as a "j"; the stand-in has the Greek letter.
+    QLabel* cos = nullptr;
+    for (const online::TLabelPlace& place : online::FixedLabels) {
+        QLabel* label = Place(this, place, U(place.Text), "Arial", FormColour);
+        if (cos == nullptr)
+            cos = label;
+    }
+    // The Symbol face wrote the phi as a "j"; the stand-in has the Greek letter. It
+    // stands on the line of "Cos" before it, whatever the two faces' heights.
     Label2 = Place(this, online::PhiLabel, U(online::PhiLabel.Text), "Symbol", FormColour);
+    Label2->move(Label2->x(), Label2->y() + Baseline(cos) - Baseline(Label2));
     QLabel** values[] = {&Lbl_CosFi,         &Lbl_CinnyVykon,          &Lbl_IndukcniVykon,
                          &Lbl_KapacitniVykon, &Lbl_Vystupy,             &Lbl_AktCasZaznamu,
                          &Lbl_CasDoRegulace,  &Lbl_PasmoRegulace,       &Lbl_ZnakRegulace,
@@ -243,15 +266,25 @@ TOnlineForm::TOnlineForm(QWidget* parent) : QWidget(parent), MessageTarget("TOnl
         *values[i] = Value(this, i);
     Lbl_StareHodnoty = Notice(this, online::OldValuesNotice);
     Lbl_StareHodnoty->hide();
+    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        designPlaces_.emplace_back(label, label->pos());
+    PlaceLabels(online::SmallestWindow());
 }
 
 TOnlineForm::~TOnlineForm() { OnlineOpen = false; }
 
-QSize TOnlineForm::minimumSizeHint() const { return picture_.size(); }
+QSize TOnlineForm::minimumSizeHint() const { return online::SmallestWindow(); }
+
+void TOnlineForm::PlaceLabels(QSize window) {
+    for (const auto& [label, place] : designPlaces_)
+        label->move(online::InWindow(place, window));
+}
+
+void TOnlineForm::resizeEvent(QResizeEvent*) { PlaceLabels(size()); }
 
 void TOnlineForm::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    online::DrawBackground(painter, picture_, size());
 }
 
 void TOnlineForm::HandleMessage(const TMessage& message) {
@@ -343,6 +376,7 @@ void TOnlineForm::Refresh(const TOnlineValues& v) {
     else
         Lbl_AktDTRegulatoru->clear();
     SetClockText(Lbl_AktDTPC, v.PcNow);
+    SameSize(Lbl_AktDTRegulatoru, Lbl_AktDTPC);
     if (OnRefreshed)
         OnRefreshed();
 }

@@ -6,6 +6,7 @@
 // the source to read CurrentState. While the regulator does not answer the values
 // are shown as old: in grey, under a notice of when they were read. OnlineOpen is
 // true exactly while it exists.
+#include "dialogs/OnlineLayout.h"
 #include "platform/DateTime.h"
 #include "platform/WindowMessages.h"
 
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QLabel;
 
@@ -85,14 +88,16 @@ public:
     // Shown only while the values are old.
     QLabel* Lbl_StareHodnoty = nullptr;
 
-    static constexpr int PictureWidth = 1000;
-    static constexpr int PictureHeight = 648;
+    static constexpr int PictureWidth = online::PictureWidth;
+    static constexpr int PictureHeight = online::PictureHeight;
 
-    // The picture: a child window smaller than it scrolls.
+    // The panel of the picture with the stripes above and below it: a child window
+    // smaller than that scrolls.
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Runs one block of the refresh; a failure shows its message once (not again
@@ -104,7 +109,12 @@ private:
     // the PC clock).
     std::array<QLabel*, 12> RegulatorLabels() const;
 
+    // Moves every label to its place over the picture laid over a window of that size.
+    void PlaceLabels(QSize window);
+
     QImage picture_;
+    // Each label's place over the picture as it is drawn by itself (1000 x 648).
+    std::vector<std::pair<QLabel*, QPoint>> designPlaces_;
     std::array<bool, 6> failing_{};
 };
 

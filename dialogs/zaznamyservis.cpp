@@ -45,6 +45,8 @@ constexpr int SortWidth = 220;
 constexpr int SortHeight = 50;
 constexpr int OpenWidth = 120;
 constexpr int OpenHeight = 25;
+// The selected line is highlighted and framed.
+const ThgOptions SelectionShown{hgoptDrawFocusRectangle, hgoptHighlightSelection};
 
 std::string ZeroPadded(uint32_t value) {
     char text[16];
@@ -137,7 +139,7 @@ TZaznamyServisForm::TZaznamyServisForm(QWidget* parent) : QWidget(parent) {
     HyperGrid1->SetGridLineWidth(0);
     HyperGrid1->SetDefaultRowHeight(20);
     HyperGrid1->SetOptions({goRowSelect});
-    HyperGrid1->SetHyperOptions({hgoptDrawFocusRectangle, hgoptHighlightSelection});
+    HyperGrid1->SetHyperOptions(SelectionShown);
     TFont font;
     font.SetName("Fixedsys");
     font.SetHeight(-FixedFontHeight);
@@ -158,7 +160,9 @@ TZaznamyServisForm::TZaznamyServisForm(QWidget* parent) : QWidget(parent) {
     // FormCreate
     ServiceViewerOpen = true;
     lastFolder_ = ProgramDir();
-    HyperGrid1->SetRowCount(1);
+    // One row, as no line leaves it: empty and of no width, so that no selected
+    // row shows before a file is opened.
+    FillGrid();
 }
 
 TZaznamyServisForm::~TZaznamyServisForm() { ServiceViewerOpen = false; }
@@ -244,10 +248,12 @@ void TZaznamyServisForm::FillGrid() {
         widest = std::max(widest, canvas.TextWidth(lines_[row].Text));
         AdvanceProgress();
     }
-    // No line leaves the one row the grid keeps empty.
+    // No line leaves the one row the grid keeps empty, and shown as no row: not
+    // selected, however wide the main window makes its column.
     if (lines_.empty())
         HyperGrid1->SetCells(0, 0, "");
     HyperGrid1->SetColWidths(0, lines_.empty() ? 0 : widest + LineMargin);
+    HyperGrid1->SetHyperOptions(lines_.empty() ? ThgOptions{} : SelectionShown);
 }
 
 void TZaznamyServisForm::Rgp_RazeniClick() {

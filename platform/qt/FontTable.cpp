@@ -42,7 +42,9 @@ const std::vector<TFontStandIn>& FontStandIns() {
         {"Small Fonts", 9, W::Regular, "DejaVu Sans", 8, Full, false, DejaVu},
         {"Small Fonts", 9, W::Bold, "DejaVu Sans Condensed", 8, Full, false, DejaVuExtra},
         {"Small Fonts", 0, W::Any, "DejaVu Sans", 0, Vertical, false, DejaVu},
-        {"MS Serif", 9, W::Any, "DejaVu Serif", 8, Full, false, DejaVu},
+        // The day table's hour labels: the 8-pixel serif face draws words with
+        // gaps ("Celkem:"), so they take the face of the rest of the table.
+        {"MS Serif", 9, W::Any, "DejaVu Sans", 8, Full, false, DejaVu},
         {"MS Serif", 0, W::Any, "DejaVu Serif", 0, Vertical, false, DejaVu},
         // The Greek letters; the live-values window writes the phi itself.
         {"Symbol", 0, W::Any, "Liberation Serif", 0, Vertical, false, Liberation2},

@@ -31,6 +31,12 @@ void MessageBeep() { QApplication::beep(); }
 
 // ================================================================ TCustomGrid
 
+namespace {
+
+const QColor SunkenEdgeLight(196, 196, 196);
+
+} // namespace
+
 TCustomGrid::TCustomGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     cols_.Resize(5);
     rows_.Resize(5);
@@ -166,6 +172,14 @@ void TCustomGrid::SetBorderStyle(TBorderStyle style) {
     } else {
         setFrameStyle(ctl3D_ ? (QFrame::Panel | QFrame::Sunken) : QFrame::Box);
         setLineWidth(ctl3D_ ? 2 : 1);
+        if (ctl3D_) {
+            // The sunken edge's lit side in a grey that shows on a light page too,
+            // where the style's white would leave the grid open at the right and
+            // at the bottom.
+            QPalette edge = palette();
+            edge.setColor(QPalette::Light, SunkenEdgeLight);
+            setPalette(edge);
+        }
     }
     UpdateScrollRange();
 }

@@ -1,5 +1,8 @@
 #include "platform/report/ReportPreview.h"
 
+#include "platform/qt/Canvas.h"
+#include "platform/qt/WindowPlacement.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -53,7 +56,11 @@ TReportPreview::TReportPreview(QPrinter& printer, std::function<void(QPainter&, 
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(pages_, 1);
-    resize(900, 700);
+    // Centred, and made smaller on a screen smaller than that.
+    const QSize wanted(900, 700);
+    const std::vector<TRect>& areas = ScreenInfo().WorkAreas;
+    const QRect area = areas.empty() ? QRect(QPoint(0, 0), wanted) : ToQRect(areas.front());
+    PlaceOnWorkArea(this, QRect(area.center() - QPoint(wanted.width() / 2, wanted.height() / 2), wanted));
 }
 
 void TReportPreview::PrintPages() {

@@ -709,7 +709,7 @@ TEST_F(MainWindowFixture, TheRecordViewerOpensOnceLaidOutInItsWindow) {
     const QRect open = viewer->Otevri->geometry();
     EXPECT_EQ(grid.width(), w - 30);
     EXPECT_EQ(grid.height(), h - 80);
-    EXPECT_EQ(viewer->HyperGrid1->ColWidths(0), grid.width());
+    EXPECT_EQ(viewer->HyperGrid1->ColWidths(0), viewer->HyperGrid1->ClientWidth());  // inside its frame
     EXPECT_EQ(open.top(), h - 70);
     EXPECT_EQ(sorting.top(), open.top() - 5);
     EXPECT_FALSE(grid.intersects(sorting));

@@ -1,5 +1,6 @@
 #include "dialogs/online.h"
 
+#include "dialogs/OnlineBackground.h"
 #include "dialogs/OnlineLayout.h"
 
 #include "core/ProgramGlobals.h"
@@ -221,16 +222,29 @@ LabelText Measure(QLabel* label) {
 
 } // namespace
 
-// Every label shows its text whole, and every value stays inside the box the
-// picture draws for it, with the longest texts the values can take.
+// The box the picture draws under value label i, where the window shows it.
+QRect BoxInWindow(const TOnlineForm& form, size_t i) {
+    return online::ValueBox(i).translated(online::InWindow({0, 0}, form.size()));
+}
+
+// The lowest row of the label's ink, in the window.
+int InkBottom(QLabel* label) { return Measure(label).Glyphs.bottom(); }
+
+// Every label shows its text whole; every value stays inside the box the picture
+// draws for it, clear of its frame line, with the longest texts the values can take;
+// no caption runs into a value box.
 TEST(OnlineForm, EveryTextShowsWholeAndEveryValueInsideItsBox) {
     test::QtApp();
     TOnlineForm form;
+    constexpr int clear = 2;  // pixels of the box's colour around a value, at least
     for (QLabel* label : form.findChildren<QLabel*>()) {
         if (!label->objectName().startsWith("Lbl_")) {
             const LabelText t = Measure(label);
             EXPECT_EQ(t.PixelsOutsideRoom, 0) << label->text().toStdString();
             EXPECT_TRUE(t.SameAsLabel) << label->text().toStdString();
+            for (size_t i = 0; i < online::ValueLabels.size(); ++i)
+                EXPECT_FALSE(t.Glyphs.adjusted(-3, -3, 3, 3).intersects(BoxInWindow(form, i)))
+                    << label->text().toStdString() << " at " << online::ValueLabels[i].Text;
         }
     }
     const std::string folder = ZEKO_ARTEFACT_DIR;
@@ -248,9 +262,27 @@ TEST(OnlineForm, EveryTextShowsWholeAndEveryValueInsideItsBox) {
             const LabelText t = Measure(label);
             EXPECT_EQ(t.PixelsOutsideRoom, 0) << what;
             EXPECT_TRUE(t.SameAsLabel) << what;
-            EXPECT_TRUE(online::ValueBox(i).adjusted(1, 1, -1, -1).contains(t.Glyphs)) << what;
+            const int in = 1 + clear;
+            EXPECT_TRUE(BoxInWindow(form, i).adjusted(in, in, -in, -in).contains(t.Glyphs)) << what;
         }
+        // The two clocks, one above the other, alike.
+        EXPECT_EQ(form.Lbl_AktDTRegulatoru->font().pixelSize(), form.Lbl_AktDTPC->font().pixelSize());
     }
+}
+
+// The phi after "Cos" stands on the same line as the word.
+TEST(OnlineForm, ThePhiStandsOnTheLineOfCos) {
+    test::QtApp();
+    TOnlineForm form;
+    QLabel* cos = nullptr;
+    for (QLabel* label : form.findChildren<QLabel*>())
+        if (label->text() == "Cos")
+            cos = label;
+    ASSERT_NE(cos, nullptr);
+    // Letters that end on the line: the line's place does not depend on the text.
+    cos->setText("H");
+    form.Label2->setText(":");
+    EXPECT_EQ(InkBottom(form.Label2), InkBottom(cos));
 }
 
 // While the regulator does not answer the values stay, in grey, under a notice of
@@ -311,26 +343,55 @@ TEST(OnlineForm, OldValuesAreGreyUnderANoticeOfWhenTheyWereRead) {
     EXPECT_EQ(Text(fresh.Lbl_Vystupy), "");
 }
 
-// The picture draws a value box where the layout puts each value label: its frame
-// line on the edge, the display colour inside, the panel outside.
-TEST(OnlineForm, ThePictureHasABoxUnderEveryValueLabel) {
+// The picture fills the window at any size: the panel as it is, centred, with
+// every value label over its box; the stripes at the top and the bottom edge; the
+// gradient between them, alike at the left and the right edge. Smaller than the
+// panel and the stripes the window does not go.
+TEST(OnlineForm, ThePictureFillsTheWindowWithABoxUnderEveryValueLabel) {
     test::QtApp();
-    TOnlineForm form;
-    const QImage& picture = form.Picture();
     const QColor display(214, 228, 204);
-    auto near = [&](QPoint at, const QColor& colour) {
-        const QColor c = picture.pixelColor(at);
+    auto near = [](const QColor& c, const QColor& colour) {
         return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
                    std::abs(c.blue() - colour.blue()) < 30;
     };
-    for (size_t i = 0; i < online::ValueLabels.size(); ++i) {
-        const QRect box = online::ValueBox(i);
-        const std::string name = online::ValueLabels[i].Text;
-        const int middle = box.center().y();
-        EXPECT_TRUE(near({box.left() + 4, middle}, display)) << name;
-        EXPECT_TRUE(near({box.right() - 4, middle}, display)) << name;
-        EXPECT_FALSE(near({box.left() - 3, middle}, display)) << name;
-        EXPECT_FALSE(near({box.right() + 3, middle}, display)) << name;
+    TOnlineForm form;
+    const QImage& picture = form.Picture();
+    ASSERT_EQ(picture.size(), QSize(TOnlineForm::PictureWidth, TOnlineForm::PictureHeight));
+    const QColor stripe = picture.pixelColor(500, picture.height() - 1);
+    EXPECT_EQ(form.minimumSizeHint(), online::SmallestWindow());
+    // The maximised window of an 800 x 600 screen has room for it.
+    EXPECT_LE(form.minimumSizeHint().width(), 780);
+    EXPECT_LE(form.minimumSizeHint().height(), 470);
+    const std::string folder = ZEKO_ARTEFACT_DIR;
+    std::filesystem::create_directories(folder);
+    for (const QSize size : {online::SmallestWindow(), QSize(792, 470), QSize(958, 706), QSize(1276, 880)}) {
+        SCOPED_TRACE(testing::PrintToString(size.width()) + " x " + testing::PrintToString(size.height()));
+        form.resize(size);
+        const QImage shown = form.grab().toImage();
+        ASSERT_EQ(shown.size(), size);
+        const QString name = QString("online-%1x%2.png").arg(size.width()).arg(size.height());
+        EXPECT_TRUE(shown.save(QString::fromStdString(folder) + "/" + name));
+        for (const int x : {0, size.width() / 2, size.width() - 1}) {
+            EXPECT_TRUE(near(shown.pixelColor(x, 0), stripe)) << x;
+            EXPECT_TRUE(near(shown.pixelColor(x, size.height() - 1), stripe)) << x;
+        }
+        for (int y = 0; y < size.height(); y += 7)
+            EXPECT_TRUE(near(shown.pixelColor(size.width() - 1, y), shown.pixelColor(0, y))) << y;
+        // The panel whole and centred.
+        const QPoint panel = online::InWindow(online::PanelRect.topLeft(), size);
+        EXPECT_GE(panel.x(), 0);
+        EXPECT_LE(panel.x() + online::PanelRect.width(), size.width());
+        EXPECT_LE(std::abs(panel.x() - (size.width() - (panel.x() + online::PanelRect.width()))), 1);
+        for (size_t i = 0; i < online::ValueLabels.size(); ++i) {
+            const auto* label = form.findChild<QLabel*>(online::ValueLabels[i].Text);
+            ASSERT_NE(label, nullptr);
+            const QRect box = online::ValueBox(i).translated(label->pos() - online::ValueLabels[i].Rect().topLeft());
+            const std::string name = online::ValueLabels[i].Text;
+            const int middle = box.center().y();
+            EXPECT_TRUE(near(shown.pixelColor(box.left() + 4, middle), display)) << name;
+            EXPECT_TRUE(near(shown.pixelColor(box.right() - 4, middle), display)) << name;
+            EXPECT_FALSE(near(shown.pixelColor(box.left() - 3, middle), display)) << name;
+            EXPECT_FALSE(near(shown.pixelColor(box.right() + 3, middle), display)) << name;
+        }
     }
-    EXPECT_EQ(form.minimumSizeHint(), QSize(TOnlineForm::PictureWidth, TOnlineForm::PictureHeight));
 }

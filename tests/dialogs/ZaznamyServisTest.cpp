@@ -195,6 +195,33 @@ TEST_F(Viewer, ExistsOnceWithItsFlagAndStartsInTheProgramFolder) {
     EXPECT_FALSE(ServiceViewerOpen);
 }
 
+// With no line to show the grid shows nothing: no selected empty row, no focus
+// rectangle, before a file is opened as after an empty one, with its column as wide
+// as the main window lays it out.
+TEST_F(Viewer, AnEmptyViewerShowsNoSelectedRow) {
+    form->show();
+    form->HyperGrid1->resize(form->width() - 30, form->height() - 80);
+    form->HyperGrid1->SetColWidths(0, form->HyperGrid1->width());
+    form->HyperGrid1->setFocus();
+    const auto blank = [&] {
+        const QImage shown = form->HyperGrid1->viewport()->grab().toImage();
+        const QRgb background = shown.pixel(shown.width() - 1, shown.height() - 1);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != background)
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(blank());
+    Open(MonthFile("mesic01.zek", {}));
+    EXPECT_EQ(Shown(), std::vector<std::string>{""});
+    form->HyperGrid1->SetColWidths(0, form->HyperGrid1->width());
+    EXPECT_TRUE(blank());
+    // A file with records shows its first line selected.
+    Open(MonthFile("mesic02.zek", {ExampleRecord()}));
+    EXPECT_FALSE(blank());
+}
+
 TEST_F(Viewer, CancellingTheOpenDialogChangesNothing) {
     form->Otevri->click();  // no answer: cancelled
     ASSERT_EQ(dialogs.Log().size(), 1u);

@@ -64,9 +64,12 @@ protected:
     }
     void Save() { SaveRecords(records_, ""); }
 
+    // The room of the archive in the main window on an 800 x 600 screen.
+    static constexpr TRect SmallMdiClient{0, 0, 796, 523};
+
     // The archive as the main window makes it, set up without a day.
-    TArchivForm& Open() {
-        form_ = std::make_unique<TArchivForm>(MdiClient);
+    TArchivForm& Open(const TRect& client = MdiClient) {
+        form_ = std::make_unique<TArchivForm>(client);
         form_->Setup(false);
         return *form_;
     }

@@ -46,7 +46,7 @@ class GraphPrint : public ArchiveTest {
 protected:
     // The archive with a day of quarter hours: input 0 rising to 960, input 1 a
     // third of it, input 2 a tenth.
-    TArchivForm& ArchiveWithADay() {
+    TArchivForm& ArchiveWithADay(const TRect& client = MdiClient) {
         for (int q = 0; q < 96; ++q) {
             const TDateTime at = Date(2024, 3, 5) + EncodeTime(0, 15, 0) + q / 96.0;
             const DateParts d = DecodeDate(at);
@@ -56,7 +56,7 @@ protected:
                                                               static_cast<uint16_t>(v / 10), 0});
         }
         Save();
-        TArchivForm& f = Open();
+        TArchivForm& f = Open(client);
         f.ShowDay(Date(2024, 3, 5));
         return f;
     }
@@ -304,19 +304,30 @@ std::vector<std::string> OverlappingWords(const std::vector<PdfWord>& words) {
 } // namespace
 
 // Every label of both layouts stands clear of the others: the hour, value and band
-// labels at the origin among them.
+// labels at the origin among them; with the archive in the main window of an
+// 800 x 600 screen as at the default size, whose pages are kept as pictures
+// (graf-stitky-<layout>-<screen>.png).
 TEST_F(GraphPrint, NoLabelOfAPageCoversAnother) {
-    TArchivForm& f = ArchiveWithADay();
-    for (const bool screenLayout : {false, true}) {
-        Graph().PrintAlternate = screenLayout;
-        const std::string pdf = dir_ / "stitky.pdf";
-        PrintToPdf(Graph(), pdf);
-        ASSERT_TRUE(f.PrintGraph(1, false, ""));
-        const std::vector<PdfWord> words = PdfWords(pdf);
-        EXPECT_GT(words.size(), 40u);
-        EXPECT_EQ(OverlappingWords(words), std::vector<std::string>{}) << screenLayout;
-        const auto zeros = std::count_if(words.begin(), words.end(), [](const PdfWord& w) { return w.Text == "0"; });
-        EXPECT_GE(zeros, screenLayout ? 4 : 2) << screenLayout;
+    for (const auto& [client, screen] : {std::pair{MdiClient, "1024"}, std::pair{SmallMdiClient, "800"}}) {
+        TArchivForm& f = ArchiveWithADay(client);
+        for (const bool screenLayout : {false, true}) {
+            SCOPED_TRACE(std::string(screen) + (screenLayout ? " screen layout" : " page"));
+            Graph().PrintAlternate = screenLayout;
+            const std::string pdf = dir_ / "stitky.pdf";
+            PrintToPdf(Graph(), pdf);
+            ASSERT_TRUE(f.PrintGraph(1, false, ""));
+            const std::vector<PdfWord> words = PdfWords(pdf);
+            EXPECT_GT(words.size(), 40u);
+            EXPECT_EQ(OverlappingWords(words), std::vector<std::string>{});
+            const auto zeros =
+                std::count_if(words.begin(), words.end(), [](const PdfWord& w) { return w.Text == "0"; });
+            EXPECT_GE(zeros, screenLayout ? 4 : 2);
+            std::filesystem::create_directories(ZEKO_ARTEFACT_DIR);
+            EXPECT_TRUE(PdfPagePicture(pdf, std::string(ZEKO_ARTEFACT_DIR) + "/graf-stitky-" +
+                                                (screenLayout ? "obrazovka-" : "strana-") + screen + ".png",
+                                       100));
+        }
+        records_.clear();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/SheetColumnWidths.h"
 #include "support/SmallDisk.h"
 #include "support/XlsxReader.h"
+#include "SheetPagePicture.h"
 #include "tables/SheetExport.h"
 
 #include <QFont>
@@ -219,8 +220,9 @@ TEST_F(SheetExport, EveryColumnIsWideEnoughForItsCaptionsAndValues) {
     }
 }
 
-// A printed sheet takes the width of an A4 page; the quarter hours of the day, and
-// the shifts and tariffs of the month and the year, stand in columns of one width.
+// A printed sheet of a filled table takes the width of an A4 page; the quarter hours
+// of the day, and the shifts and tariffs of the month and the year, stand in
+// columns of one width.
 TEST_F(SheetExport, APrintedSheetFitsAnA4PageWithColumnsOfAKindAlike) {
     WriteDay();
     WriteApril();
@@ -230,26 +232,33 @@ TEST_F(SheetExport, APrintedSheetFitsAnA4PageWithColumnsOfAKindAlike) {
         std::vector<std::string> alike;
         // The day and the month fit a portrait page at 70 % or more, the year lies across.
         const char* orientation;
+        const char* picture;
     };
     const Case cases[] = {
         {[this] {
+             DayWindow();  // open, so that it shows the table asked for
              Post(WM_SHOW_DAY_TABLE, Date(2024, 3, 5), 0);
              DayWindow().Btn_ExportXLS->click();
          },
          {"C", "D", "E", "F"},
-         "portrait"},
+         "portrait",
+         "denni"},
         {[this] {
+             MonthWindow();  // open, so that it shows the table asked for
              Post(WM_SHOW_MONTH_TABLE, Date(2024, 4, 1), 0);
              MonthWindow().Btn_ExportXLS->click();
          },
          {"C", "D", "E", "F", "G", "H"},
-         "portrait"},
+         "portrait",
+         "mesicni"},
         {[this] {
+             YearWindow();  // open, so that it shows the table asked for
              Post(WM_SHOW_YEAR_TABLE, Date(2023, 11, 1), 0);
              YearWindow().Btn_ExportXLS->click();
          },
          {"C", "D", "E", "F", "G", "H"},
-         "landscape"},
+         "landscape",
+         "rocni"},
     };
     for (const Case& c : cases) {
         c.run();
@@ -268,6 +277,14 @@ TEST_F(SheetExport, APrintedSheetFitsAnA4PageWithColumnsOfAKindAlike) {
         }
         // The label column and the totals keep widths of their own.
         EXPECT_NE(widths.at("B"), widths.at("C")) << book.Active;
+        // Laid out as a spreadsheet program prints it: the page's width taken, the
+        // text at 70 % of its size or more.
+        const test::TSheetPage printed = test::SheetPage(book, book.Active);
+        EXPECT_TRUE(printed.FitsWidth) << book.Active;
+        EXPECT_GE(printed.Scale, 0.7) << book.Active;
+        std::filesystem::create_directories(ZEKO_ARTEFACT_DIR);
+        EXPECT_TRUE(printed.Picture.save(QString::fromStdString(std::string(ZEKO_ARTEFACT_DIR) + "/list-" +
+                                                                 c.picture + ".png")));
     }
 }
 

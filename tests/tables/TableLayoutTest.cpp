@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "platform/qt/Canvas.h"
 #include "platform/qt/MdiChild.h"
 
 #include <functional>
@@ -130,6 +132,13 @@ TEST_F(TableLayout, TheLayoutsSetRowHeightsAndFonts) {
         EXPECT_EQ(c.form->Tabulka->RowHeights(c.form->Tabulka->RowCount() - 1), c.summary);
         EXPECT_EQ(c.form->Tabulka->Columns().Items(1)->ColumnFont().Name(), "Small Fonts");
     }
+    // The day's hour labels, "Celkem:" and "MIN/MAX" are drawn in the face of the
+    // cells beside them.
+    const THyperGrid& hours = *windows_.DayForm()->Tabulka;
+    const QFont labels = ToQFont(hours.Columns().Items(0)->ColumnFont());
+    const QFont cells = ToQFont(hours.Columns().Items(1)->ColumnFont());
+    EXPECT_EQ(QFontInfo(labels).family(), QFontInfo(cells).family());
+    EXPECT_EQ(labels.pixelSize(), cells.pixelSize());
 }
 
 TEST_F(TableLayout, TheGridFitsBesideTheButtonsOrScrolls) {

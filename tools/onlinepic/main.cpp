@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr int Width = 1000;
-constexpr int Height = 648;
+using namespace zeko::online;
+constexpr int Width = PictureWidth;
+constexpr int Height = PictureHeight;
 
 const QColor Blue(5, 59, 149);
 const QColor Panel(226, 232, 242);
@@ -41,17 +42,17 @@ QImage DrawBackground() {
     sky.setColorAt(1, Blue.darker(160));
     p.fillRect(image.rect(), sky);
 
-    // A light stripe at the top and the bottom frames the panels.
-    p.fillRect(QRect(0, 0, Width, 24), Blue.darker(200));
-    p.fillRect(QRect(0, Height - 24, Width, 24), Blue.darker(200));
+    // A dark stripe at the top and the bottom frames the panels.
+    p.fillRect(QRect(0, 0, Width, StripeHeight), Blue.darker(200));
+    p.fillRect(QRect(0, Height - StripeHeight, Width, StripeHeight), Blue.darker(200));
 
     // One panel under every label, divided between the measured values (left) and
     // the regulation and the clocks (right); a value box under each value label.
-    DrawPanel(p, QRect(235, 175, 550, 300));
+    DrawPanel(p, PanelRect);
     p.setPen(QPen(PanelEdge, 1));
     p.drawLine(512, 195, 512, 372);
-    for (size_t i = 0; i < zeko::online::ValueLabels.size(); ++i)
-        DrawDisplay(p, zeko::online::ValueBox(i));
+    for (size_t i = 0; i < ValueLabels.size(); ++i)
+        DrawDisplay(p, ValueBox(i));
     p.end();
     return image;
 }

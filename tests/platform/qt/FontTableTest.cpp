@@ -37,7 +37,8 @@ TEST(FontTable, AFaceSizeAndWeightChooseTheStandIn) {
         {"Small Fonts", 9, false, "DejaVu Sans", 8, H::Full},
         {"Small Fonts", 9, true, "DejaVu Sans Condensed", 8, H::Full},
         {"Small Fonts", 12, false, "DejaVu Sans", 12, H::Vertical},
-        {"MS Serif", 9, false, "DejaVu Serif", 8, H::Full},
+        {"MS Serif", 9, false, "DejaVu Sans", 8, H::Full},  // as the cells beside it
+        {"MS Serif", 12, false, "DejaVu Serif", 12, H::Vertical},
         {"MS Sans Serif", 11, false, "Liberation Sans", 11, H::Vertical},
         {"Courier New", 13, false, "Liberation Mono", 13, H::Vertical},
         {"Elektra", 35, true, "DejaVu Sans Condensed", 35, H::Vertical},

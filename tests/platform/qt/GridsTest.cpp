@@ -1,5 +1,6 @@
 #include "platform/qt/Grids.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -373,6 +374,41 @@ TEST_F(GridTest, PaintsLinesFillsAndTexts) {
         for (int x = 130; x < 194; ++x)
             ink = ink || At(image, x, y) == clBlack;
     EXPECT_TRUE(ink);
+}
+
+// A grid's sunken frame shows on all four sides, on a white page (a dialog's tab
+// page) as on the program's windows.
+TEST(GridFrame, TheSunkenFrameShowsOnEverySide) {
+    for (const QColor page : {QColor(Qt::white), QApplication::palette().color(QPalette::Window)}) {
+        QWidget parent;
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Window, page);
+        parent.setPalette(palette);
+        parent.setAutoFillBackground(true);
+        parent.resize(200, 160);
+        auto* grid = new TStringGrid(&parent);
+        grid->SetColCount(1);
+        grid->SetRowCount(3);
+        grid->SetFixedCols(0);
+        grid->SetFixedRows(0);
+        grid->SetScrollBars(ssNone);
+        grid->setGeometry(20, 20, 100, 100);
+        const QImage image = parent.grab().toImage();
+        const auto differs = [&](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return std::abs(c.red() - page.red()) + std::abs(c.green() - page.green()) +
+                       std::abs(c.blue() - page.blue()) > 45;
+        };
+        const QRect r = grid->geometry();
+        const std::string what = page.name().toStdString();
+        EXPECT_FALSE(differs(r.left() - 1, r.center().y())) << what;  // the page itself
+        EXPECT_TRUE(differs(r.left(), r.center().y())) << what;
+        EXPECT_TRUE(differs(r.center().x(), r.top())) << what;
+        EXPECT_TRUE(differs(r.right(), r.center().y())) << what;
+        EXPECT_TRUE(differs(r.center().x(), r.bottom())) << what;
+        // Its cells lie inside the frame.
+        EXPECT_TRUE(grid->contentsRect().adjusted(1, 1, -1, -1).contains(grid->viewport()->geometry().center()));
+    }
 }
 
 // A paint of part of the grid paints the cells that meet it and no others, and
