@@ -20,6 +20,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <type_traits>
+
 namespace zeko {
 
 namespace {
@@ -50,13 +52,21 @@ Form* TTableWindows::Open(QPointer<Form>& form, bool open) {
             area_->setActiveSubWindow(child);
         return form;
     }
-    form = new Form(MdiClientRect());
-    // The archive has a design size; a table is restored to the size of its grids and buttons.
-    QSize designSize;
-    if constexpr (requires { Form::DesignWidth; })
-        designSize = QSize(Form::DesignWidth, Form::DesignHeight);
-    AddMdiChild(area_, form, designSize);
-    return form;
+    Form* made = new Form(MdiClientRect());
+    form = made;
+    // The archive has a design size and fits its graph to its window. A table is
+    // restored to the size of its grids and buttons packed together; maximised,
+    // it lays them out for the whole area.
+    if constexpr (std::is_same_v<Form, TArchivForm>) {
+        AddMdiChild(area_, made, QSize(Form::DesignWidth, Form::DesignHeight), TChildContent::FollowsWindow);
+    } else {
+        QMdiSubWindow* child = AddMdiChild(area_, made);
+        QObject::connect(child, &QMdiSubWindow::windowStateChanged, made,
+                         [made](Qt::WindowStates, Qt::WindowStates now) {
+                             made->SetWholeArea(now.testFlag(Qt::WindowMaximized));
+                         });
+    }
+    return made;
 }
 
 void TTableWindows::OpenDayTable() { Open(dayForm_, DayTableOpen)->repaint(); }

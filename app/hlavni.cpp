@@ -300,8 +300,8 @@ void THlavniForm::FormResize() {
 
 void THlavniForm::cmKaskadaClick(int tag) {
     switch (tag) {
-    case 0: mdiArea_->cascadeSubWindows(); break;
-    case 1: mdiArea_->tileSubWindows(); break;
+    case 0: CascadeMdiChildren(mdiArea_); break;
+    case 1: TileMdiChildren(mdiArea_); break;
     default:
         // Minimised children line up along the bottom edge.
         {

@@ -7,13 +7,10 @@
 #include "core/ProgramGlobals.h"
 #include "core/ZekoMessages.h"
 #include "dialogs/zaznamyservis.h"
-#include "grids/HgGrid.h"
 #include "platform/qt/MdiChild.h"
-#include "platform/qt/RadioGroup.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 
 namespace zeko {
 
@@ -34,15 +31,9 @@ void THlavniForm::cmNactiZaznamyZeSouboruClick() {
     }
     auto* form = new TZaznamyServisForm;
     serviceViewer_ = form;
-    // Laid out for the whole area, it is restored to the area.
-    AddMdiChild(mdiArea_, form, mdiArea_->viewport()->size());
-    // Laid out in the size the maximised window got.
-    const int width = form->width(), height = form->height();
-    form->HyperGrid1->resize(width - 30, height - 80);
-    // As wide as the grid inside its frame: no scroll bar for an empty line.
-    form->HyperGrid1->SetColWidths(0, form->HyperGrid1->ClientWidth());
-    form->Otevri->move(form->Otevri->x(), height - 70);
-    form->Rgp_Razeni->move(form->Rgp_Razeni->x(), form->Otevri->y() - 5);
+    // Restored, it takes the whole area; its controls follow the window's size.
+    AddMdiChild(mdiArea_, form, mdiArea_->viewport()->size(), TChildContent::FollowsWindow);
+    form->LayOutInWindow();
 }
 
 void THlavniForm::OpenArchive(bool Today) { tables_->OpenArchive(Today); }

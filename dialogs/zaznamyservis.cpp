@@ -37,8 +37,8 @@ constexpr const char* ConstantLabels[ShownInputs] = {"KonstCinna :", "KonstJalov
 // Room beside the widest line in its column.
 constexpr int LineMargin = 15;
 constexpr int FixedFontHeight = 12;
-// Where the controls lie; the main window gives the grid its size and the two
-// controls below it their tops.
+// Where the controls lie; the grid's size and the tops of the two controls below
+// it follow the window (LayOutInWindow).
 constexpr int GridLeft = 15;
 constexpr int GridTop = 5;
 constexpr int SortWidth = 220;
@@ -47,6 +47,9 @@ constexpr int OpenWidth = 120;
 constexpr int OpenHeight = 25;
 // The selected line is highlighted and framed.
 const ThgOptions SelectionShown{hgoptDrawFocusRectangle, hgoptHighlightSelection};
+constexpr int RowHeight = 20;
+// Rows the grid keeps in the smallest window.
+constexpr int MinimumRows = 5;
 
 std::string ZeroPadded(uint32_t value) {
     char text[16];
@@ -137,7 +140,7 @@ TZaznamyServisForm::TZaznamyServisForm(QWidget* parent) : QWidget(parent) {
     HyperGrid1->SetFixedRows(0);
     HyperGrid1->SetFixedCols(0);
     HyperGrid1->SetGridLineWidth(0);
-    HyperGrid1->SetDefaultRowHeight(20);
+    HyperGrid1->SetDefaultRowHeight(RowHeight);
     HyperGrid1->SetOptions({goRowSelect});
     HyperGrid1->SetHyperOptions(SelectionShown);
     TFont font;
@@ -254,6 +257,26 @@ void TZaznamyServisForm::FillGrid() {
         HyperGrid1->SetCells(0, 0, "");
     HyperGrid1->SetColWidths(0, lines_.empty() ? 0 : widest + LineMargin);
     HyperGrid1->SetHyperOptions(lines_.empty() ? ThgOptions{} : SelectionShown);
+}
+
+void TZaznamyServisForm::LayOutInWindow() {
+    const int w = width(), h = height();
+    HyperGrid1->resize(w - 30, h - 80);
+    // Before a file is listed the one empty column spans the grid inside its frame,
+    // without a scroll bar for nothing.
+    if (fileName_.empty())
+        HyperGrid1->SetColWidths(0, HyperGrid1->ClientWidth());
+    Otevri->move(Otevri->x(), h - 70);
+    Rgp_Razeni->move(Rgp_Razeni->x(), Otevri->y() - 5);
+}
+
+void TZaznamyServisForm::resizeEvent(QResizeEvent* event) {
+    LayOutInWindow();
+    QWidget::resizeEvent(event);
+}
+
+QSize TZaznamyServisForm::minimumSizeHint() const {
+    return {Otevri->x() + OpenWidth + GridLeft, 80 + MinimumRows * RowHeight};
 }
 
 void TZaznamyServisForm::Rgp_RazeniClick() {

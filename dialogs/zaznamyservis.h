@@ -6,8 +6,8 @@
 // "&Otevři soubor" loads a file (with the progress box and its "Přerušit"); the
 // radio group "Řazení:" orders the lines by their place in the file or by date.
 //
-// An MDI child of the main window, which creates it, lays it out and keeps at most
-// one; ServiceViewerOpen is set while it exists.
+// An MDI child of the main window, which creates it and keeps at most one;
+// ServiceViewerOpen is set while it exists.
 #include "core/RegulatorRecord.h"
 #include "platform/DateTime.h"
 
@@ -57,6 +57,13 @@ public:
     // widest line.
     void FillGrid();
 
+    // The grid 30 pixels narrower and 80 lower than the window, the open button 70
+    // and the sorting choice 75 above its bottom: at creation, as the main window
+    // lays the viewer out, and again at each size the window takes.
+    void LayOutInWindow();
+    // The two controls side by side over a grid of a few rows.
+    QSize minimumSizeHint() const override;
+
     const std::vector<TRadek>& Lines() const { return lines_; }
     const std::string& LastFolder() const { return lastFolder_; }
     const std::string& FileName() const { return fileName_; }
@@ -70,6 +77,7 @@ protected:
     // loads: "Přerušit" ends the loading first.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

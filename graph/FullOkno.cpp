@@ -75,6 +75,23 @@ void TFullOkno::Init(int AWidth, int AHeight) {
     Redraw();
 }
 
+void TFullOkno::Resize(int AWidth, int AHeight) {
+    AWidth = std::max(0, AWidth);
+    AHeight = std::max(0, AHeight);
+    if (AWidth == width() && AHeight == height())
+        return;
+    const double cursorMinute = PixelsPerMinute > 0 ? (CursorX - UpperFrame.Left) / PixelsPerMinute + ViewStart : 0;
+    SplitY = SplitY == height() ? AHeight : AHeight / 2 + (SplitY - height() / 2);
+    setFixedSize(AWidth, AHeight);
+    GraphWidth = RoundToInt(width() * WidthKoef);
+    Buffer.SetSize(width(), height());
+    UseBuffer();
+    CosPhiY = height() - 50;
+    ComputeScales();
+    CursorX = OldCursorX = static_cast<int>(Round((cursorMinute - ViewStart) * PixelsPerMinute + UpperFrame.Left));
+    RedrawAll();
+}
+
 void TFullOkno::UseBuffer() {
     BufferCanvas = &Buffer.Canvas();
     BufferWidth = Buffer.Width();

@@ -197,6 +197,9 @@ public:
     // ---------------------------------------------------------------- set-up
     // Once after creation, before anything else.
     virtual void Init(int AWidth, int AHeight);
+    // A new size after Init: the split between the upper and the lower part keeps
+    // its place from the bottom or the middle, the cursor its minute.
+    void Resize(int AWidth, int AHeight);
     void Redraw();
     virtual void ComputeScales();
     // Value rounded up to a multiple of a step that gives at most MaxDivisions

@@ -13,6 +13,9 @@ namespace zeko::graph {
 
 namespace {
 
+// Kept free between two labels of the time axis.
+constexpr int LabelGap = 4;
+
 // The points of a set that can be drawn: those with a finite value.
 std::vector<TGraphPoint> DrawablePoints(const TSet& set) {
     std::vector<TGraphPoint> points;
@@ -169,16 +172,25 @@ void TFullOkno::DrawTimeAxis(int Y, int Weight, int LabelOffset) {
     c.LineTo(GraphWidth - UpperFrame.Right, Y);
     if (TimeStep <= 0)
         return EndAxisPen(c);
-    for (int m = ViewStart;; m += TimeStep) {
+    const auto labelOf = [this](int m, char (&label)[16]) {
+        if (TimeStep < 60)
+            std::snprintf(label, sizeof label, "%d:%.2d", m / 60, m % 60);
+        else
+            std::snprintf(label, sizeof label, "%d", m / 60);
+    };
+    // A narrow graph labels every second (third, ...) tick, so that no two labels
+    // run into each other.
+    char widest[16];
+    labelOf(ViewEnd - TimeStep, widest);
+    const double spacing = TimeStep * PixelsPerMinute;
+    const int every = spacing > 0 ? std::max(1, static_cast<int>(std::ceil((c.TextWidth(widest) + LabelGap) / spacing))) : 1;
+    for (int m = ViewStart, tick = 0;; m += TimeStep, ++tick) {
         const int x = MinuteToX(m);
         c.MoveTo(x, Y - TickSize);
         c.LineTo(x, Y + TickSize);
-        if (AxisLabels) {
+        if (AxisLabels && tick % every == 0) {
             char label[16];
-            if (TimeStep < 60)
-                std::snprintf(label, sizeof label, "%d:%.2d", m / 60, m % 60);
-            else
-                std::snprintf(label, sizeof label, "%d", m / 60);
+            labelOf(m, label);
             // On a page the hour stands centred under its tick, clear of the
             // value axis' label at the corner.
             const int left = Weight > 1 ? x - c.TextWidth(label) / 2 : x - 5;

@@ -14,6 +14,8 @@ namespace zeko::graph {
 
 namespace {
 
+// Between the texts at the graph's bottom and the date after them.
+constexpr int BottomTextGap = 6;
 constexpr int BoxHeight = 28;
 constexpr int UpperSlot = 29;
 constexpr int SmallBoxHeight = 18;
@@ -92,8 +94,18 @@ void TFullOkno::DrawLegend(int Minute) {
         DrawLegendBox(x, CosPhiY - 14, boxWidth, "Cos fi:", FormatFixed(value, 2), "",
                       value >= 0 ? CosPhiSeries.Color : CosPhiSeries.NegativeColor, CosPhiBox,
                       CosPhiSeries.Visible, false, "");
+    const std::string date = DateDrawing ? U(FormatSettings().ShortDayNames[DayOfWeek(GraphDate) - 1] + "  " +
+                                             DateToStr(GraphDate))
+                                               .toUpper()
+                                               .toStdString()
+                                         : "";
+    c.Font().SetStyle(TFontStyles{});
+    const int dateLeft = BufferWidth - c.TextWidth(date) - 5;
+    c.Font().SetStyle(TFontStyles{fsBold});
+    // A narrow graph moves the texts before the date to its left, clear of it.
+    const int shift = DateDrawing ? std::max(0, GraphWidth - 20 - (dateLeft - BottomTextGap)) : 0;
     auto bottomText = [&](int left, int right, const std::string& text) {
-        const TRect area{left, height() - 17, right, height() - 3};
+        const TRect area{left - shift, height() - 17, right - shift, height() - 3};
         BlankRect(area);
         c.Font().SetColor(clBlack);
         c.Brush().SetColor(BackColor);
@@ -108,13 +120,9 @@ void TFullOkno::DrawLegend(int Minute) {
     c.Font().SetStyle(TFontStyles{});
     c.Font().SetColor(clBlack);
     if (DateDrawing) {
-        const std::string text = U(FormatSettings().ShortDayNames[DayOfWeek(GraphDate) - 1] + "  " +
-                                   DateToStr(GraphDate))
-                                     .toUpper()
-                                     .toStdString();
         c.Brush().SetColor(BackColor);
         c.Brush().SetStyle(bsSolid);
-        c.TextOut(BufferWidth - c.TextWidth(text) - 5, BufferHeight - 17, text);
+        c.TextOut(dateLeft, BufferHeight - 17, date);
     }
     c.Font().SetName(fontName);
     c.Font().SetColor(fontColour);

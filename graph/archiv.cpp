@@ -152,6 +152,13 @@ void TArchivForm::CreateToolBar() {
 
 void TArchivForm::resizeEvent(QResizeEvent*) {
     ToolBar1->setGeometry(0, height() - ToolBarHeight, width(), ToolBarHeight);
+    // The graph fills the window at any size, restored as well as maximised.
+    if (SetUpDone)
+        Graph->Resize(width() - GraphMargin, height() - ToolBarHeight - GraphMargin);
+}
+
+QSize TArchivForm::minimumSizeHint() const {
+    return {ToolBar1->sizeHint().width(), ToolBarHeight + MinimumGraphHeight};
 }
 
 void TArchivForm::SetHints() {
@@ -171,7 +178,7 @@ void TArchivForm::SetHints() {
 }
 
 void TArchivForm::Setup(bool Load) {
-    Graph->Init(clientWidth_ - 3, clientHeight_ - ToolBarHeight - 3);
+    Graph->Init(clientWidth_ - GraphMargin, clientHeight_ - ToolBarHeight - GraphMargin);
     SetUpDone = true;
     Graph->SetNumSeries(3);
     Graph->SetNumSeries2(6);

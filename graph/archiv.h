@@ -59,6 +59,9 @@ public:
     graph::TFullOkno* Graph = nullptr;
 
     static constexpr int ToolBarHeight = 28;
+    // Between the graph and the window's right edge and the tool bar.
+    static constexpr int GraphMargin = 3;
+    static constexpr int MinimumGraphHeight = 200;
     // The outer size of the window restored from maximised.
     static constexpr int DesignWidth = 696, DesignHeight = 480;
 
@@ -108,6 +111,9 @@ public:
 
     // The window and the graph as they are shown.
     QImage Picture();
+
+    // The tool bar whole over a graph that still shows its axes and legend.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

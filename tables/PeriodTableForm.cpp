@@ -33,7 +33,7 @@ TPeriodTableForm::TPeriodTableForm(const char* objectName, const char* caption, 
 void TPeriodTableForm::LayOut(const char* widthsKey, int wideHour, int wideSummary) {
     ApplyLayout(*Tabulka, NarrowRowHeight, NarrowSummaryHeight, wideHour, wideSummary);
     Tabulka->LoadColumnWidths(ColumnWidthsKey(widthsKey));
-    AvailableHeight = MdiClientRect.Bottom - Tabulka->y() - Margin;
+    AvailableHeight = AreaHeight();
     PlacePanel();
 }
 
@@ -84,7 +84,7 @@ void TPeriodTableForm::FitPeriodTable(std::vector<std::string> periodLabels, TDa
     FitColumnToTexts(*Tabulka, LabelColumn, true, periodLabels);
     // The maximum row shows the date of the maximum in column 5.
     FitColumnToTexts(*Tabulka, 5, false, {DateToStr(someDate)});
-    FitTable();
+    FitToRoom();
 }
 
 std::string TPeriodTableForm::TotalLabel() const {

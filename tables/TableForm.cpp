@@ -301,9 +301,42 @@ void TTableForm::PlacePanel() {
     Panel1->move(TableLeft + AvailableWidth + Margin, Panel1->y());
 }
 
+void TTableForm::SetWholeArea(bool wholeArea) {
+    if (wholeArea == wholeArea_)
+        return;
+    wholeArea_ = wholeArea;
+    if (wholeArea) {
+        PlacePanel();
+        AvailableHeight = AreaHeight();
+    }
+    FitToRoom();
+    updateGeometry();
+}
+
+QSize TTableForm::PackedRoom() const {
+    const QSize grid(NaturalWidth(*Tabulka), NaturalHeight(*Tabulka));
+    const bool panelReachesBelow = Panel1->y() + Panel1->height() > Tabulka->y() + grid.height();
+    return {panelReachesBelow ? std::max(grid.width(), BelowTable().width()) : grid.width(), grid.height()};
+}
+
+QSize TTableForm::sizeHint() const {
+    const QSize room = PackedRoom();
+    const QSize below = BelowTable();
+    const int panelRight = TableLeft + room.width() + Margin + Panel1->width();
+    const int belowRight = below.isEmpty() ? 0 : BelowLeft(room.width(), below.width()) + below.width();
+    const int tablesBottom = Tabulka->y() + room.height() + below.height();
+    return {std::max(panelRight, belowRight) + Margin, std::max(tablesBottom, Panel1->y() + Panel1->height()) + Margin};
+}
+
 void TTableForm::FitTable() {
     THyperGrid& grid = *Tabulka;
     FitCaptions(grid);
+    if (!wholeArea_) {
+        const QSize room = PackedRoom();
+        AvailableWidth = room.width();
+        AvailableHeight = room.height();
+        Panel1->move(TableLeft + AvailableWidth + Margin, Panel1->y());
+    }
     int width = NaturalWidth(grid);
     int height = NaturalHeight(grid);
     if (width > AvailableWidth)

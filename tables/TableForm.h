@@ -8,6 +8,7 @@
 // to it.
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,6 +127,15 @@ public:
     // Paints the window and its grids into an image of its size.
     QImage Picture();
 
+    // The grids laid out for the whole MDI area, as the window is designed (it opens
+    // maximised), or, false, packed from the left at their natural size with the
+    // panel beside them: a window restored, cascaded or tiled shows its grids from
+    // their left edge, without the area's margins around them.
+    void SetWholeArea(bool wholeArea);
+    bool WholeArea() const { return wholeArea_; }
+    // The size of the packed layout: what a restored window is given.
+    QSize sizeHint() const override;
+
     // The events of Tabulka (cells only; the headings keep their look).
     virtual void TabulkaChangeCellAttributes(int col, int row, ThgCellStates state, TColor& color, TFont& font) {}
     virtual void TabulkaChangeCellBorders(int row, ThgBorder& top) {}
@@ -170,16 +180,33 @@ protected:
     void TakeQuantity();
     // The room of the grid beside Panel1, and Panel1 to the right of it.
     void PlacePanel();
+    // The room's height in the MDI area: from the grid's top down to BottomRoom
+    // above the area's bottom.
+    int AreaHeight() const { return MdiClientRect.Bottom - Tabulka->y() - BottomRoom; }
     // The grid at its natural size (its captions given room) when it fits
     // the room, else the room's size with the scroll bars it then needs; centred
-    // in the room.
+    // in the room. Packed, the room is the grids' own natural size.
     void FitTable();
-    int CentredLeft(int width) const { return AvailableWidth / 2 + Margin - width / 2; }
+    // Places the grids in their room: FitTable, and what lies under the grid.
+    virtual void FitToRoom() { FitTable(); }
+    // The width of what lies under the grid and the height it adds below it.
+    virtual QSize BelowTable() const { return {}; }
+    // Kept free under the grid in the MDI area.
+    int BottomRoom = 5;
+    int CentredLeft(int width) const { return CentredIn(AvailableWidth, width); }
+    int CentredIn(int room, int width) const { return room / 2 + Margin - width / 2; }
+    // What lies under the grid is centred the same way, but never left of 2.
+    int BelowLeft(int room, int width) const { return std::max(2, CentredIn(room, width)); }
     // Posts a request to the main window: the date as a whole day number.
     static void PostRequest(uint32_t msg, TDateTime date, int channelId);
 
 private:
+    // The packed room: Tabulka at its natural size, the panel beside it; as wide as
+    // what lies under the grid where the panel would reach down to that.
+    QSize PackedRoom() const;
+
     int nextButtonTop_ = 8;
+    bool wholeArea_ = true;
 };
 
 } // namespace zeko

@@ -44,7 +44,9 @@ constexpr int TitleHeight = 47;
 constexpr int ScheduleWideTitleHeight = 54;
 constexpr int ScheduleTitleHeight = 16;
 // Room kept under Tabulka1 in the main window's client area.
-constexpr int BottomRoom = 50;
+constexpr int ScheduleRoom = 50;
+// Between Tabulka and Tabulka1.
+constexpr int BelowGap = 2;
 
 constexpr TColor MaximumColor = 0x0000FF;
 constexpr TColor MinimumColor = 0xFF0000;
@@ -82,6 +84,7 @@ TDenniTabulkaForm::TDenniTabulkaForm(const TRect& mdiClientRect, QWidget* parent
 TDenniTabulkaForm::~TDenniTabulkaForm() { DayTableOpen = false; }
 
 void TDenniTabulkaForm::FormCreate() {
+    BottomRoom = ScheduleRoom;
     DayTableOpen = true;
     Day = Today();
     if (Devices != nullptr)
@@ -105,7 +108,7 @@ void TDenniTabulkaForm::FormCreate() {
     SetRowHeights(*Tabulka, TotalRow, MinMaxRow, SummaryRowHeight);
 
     Tabulka1->SetRowCount(ScheduleRowCount);
-    Tabulka1->move(Tabulka1->x(), Tabulka->y() + Tabulka->height() + 2);
+    Tabulka1->move(Tabulka1->x(), Tabulka->y() + Tabulka->height() + BelowGap);
     Tabulka1->SetRowHeights(0, ScheduleTitleHeight);
     for (int k = 1; k <= ScheduleCount; ++k)
         Tabulka1->Columns().Items(k + 3)->SetCaption(TariffNames[k]);
@@ -135,14 +138,20 @@ void TDenniTabulkaForm::SetupTable() {
     const int rows = Tabulka1->RowCount();
     Tabulka1->resize(ScheduleGridWidth(), Tabulka1->RowHeights(1) * (rows - 1) + Tabulka1->RowHeights(0) + rows);
 
-    AvailableHeight = MdiClientRect.Bottom - Tabulka->y() - BottomRoom;
-    FitTable();
-    Tabulka1->move(std::max(2, CentredLeft(Tabulka1->width())), Tabulka->y() + Tabulka->height() + 2);
+    AvailableHeight = AreaHeight();
+    FitToRoom();
 
     Tabulka->Headings().Items(0)->SetCaption("Denní výpis : " + DeviceValueCaption(Channel.Id) + " - " +
                                              LongDayName(Day) + "  " + DateToStr(Day));
     MaxCellRow = MaxCellCol = MinCellRow = MinCellCol = -1;
 }
+
+void TDenniTabulkaForm::FitToRoom() {
+    FitTable();
+    Tabulka1->move(BelowLeft(AvailableWidth, Tabulka1->width()), Tabulka->y() + Tabulka->height() + BelowGap);
+}
+
+QSize TDenniTabulkaForm::BelowTable() const { return {Tabulka1->width(), BelowGap + Tabulka1->height()}; }
 
 int TDenniTabulkaForm::ScheduleGridWidth() const {
     return 6 * Tabulka1->ColWidths(1) + Tabulka1->ColWidths(0) + Tabulka1->ColCount();

@@ -73,6 +73,11 @@ public:
     void TabulkaChangeCellAttributes(int col, int row, ThgCellStates state, TColor& color, TFont& font) override;
     void TabulkaChangeCellBorders(int row, ThgBorder& top) override;
 
+protected:
+    // Tabulka1 under the fitted grid, centred the same way.
+    void FitToRoom() override;
+    QSize BelowTable() const override;
+
 private:
     void FormCreate();
     // Six value columns of the width of the first, the label column and the lines.

@@ -4,9 +4,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zeko {
 
@@ -62,55 +64,112 @@ private:
     QWidget* form_;
 };
 
-// The outer size of the child when restored: the design size, or the form's content
-// with the child's frame and title bar around it; at most the area's room, so that
-// no edge of a restored child lies out of reach.
-QSize RestoredSize(const QMdiArea* area, const QMdiSubWindow* child, const QWidget* form, QSize designSize) {
-    const QSize room = area->viewport()->size();
-    QSize size = designSize;
-    if (!size.isValid()) {
-        size = form->minimumSize().grownBy(child->contentsMargins());
-        // Content wider (taller) than the room scrolls: the bar takes room of its own.
-        if (!room.isEmpty()) {
-            const int bar = child->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, child);
-            const QSize whole = size;
-            if (whole.width() > room.width())
-                size.rheight() += bar;
-            if (whole.height() > room.height())
-                size.rwidth() += bar;
-        }
-    }
-    if (!room.isEmpty())
-        size = size.boundedTo(room);
-    return size.expandedTo(child->minimumSizeHint());
+// `at` moved as little as needed for a child of `size` to lie inside `room`.
+QPoint InsideRoom(QPoint at, QSize size, QSize room) {
+    return {std::clamp(at.x(), 0, std::max(0, room.width() - size.width())),
+            std::clamp(at.y(), 0, std::max(0, room.height() - size.height()))};
 }
 
-// Where the child lies when restored: each child one title bar lower and further
+// The step of a cascade: the height of a caption.
+int CascadeStep(const QMdiSubWindow* child) {
+    return child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+}
+
+// The restored size of a child and the geometry it was last given as a normal
+// window, which a restore from maximised gives back.
+class TChildPlacement : public QObject {
+    Q_OBJECT
+public:
+    TChildPlacement(QMdiArea* area, QMdiSubWindow* child, QWidget* form, QSize designSize)
+        : QObject(child), area_(area), child_(child), form_(form), designSize_(designSize) {
+        connect(child, &QMdiSubWindow::windowStateChanged, this, &TChildPlacement::StateChanged);
+    }
+
+    // The outer size of the child when restored: the design size, or the form's
+    // content with the child's frame and title bar around it; at most the room
+    // (the area's), so that no edge of a restored child lies out of reach.
+    QSize RestoredSize() const { return RestoredSize(area_->viewport()->size()); }
+    QSize RestoredSize(QSize room) const {
+        QSize size = designSize_;
+        if (!size.isValid()) {
+            const QSize hint = form_->sizeHint();
+            const QSize least = form_->minimumSize().grownBy(child_->contentsMargins());
+            size = hint.isValid() ? hint.grownBy(child_->contentsMargins()) : least;
+            // Content wider (taller) than the room scrolls: the bar takes room of its own.
+            if (!room.isEmpty()) {
+                const int bar = child_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, child_);
+                if (least.width() > room.width())
+                    size.rheight() += bar;
+                if (least.height() > room.height())
+                    size.rwidth() += bar;
+            }
+        }
+        if (!room.isEmpty())
+            size = size.boundedTo(room);
+        return size.expandedTo(child_->minimumSizeHint());
+    }
+
+    void Assign(const QRect& geometry) {
+        child_->setGeometry(geometry);
+        assigned_ = child_->geometry();
+    }
+
+private:
+    // A form sized by its content gets its content's size again when restored,
+    // unless the window was moved or sized since it was last given one.
+    void StateChanged(Qt::WindowStates before, Qt::WindowStates now) {
+        if (designSize_.isValid() || !(before & Qt::WindowMaximized) ||
+            (now & (Qt::WindowMaximized | Qt::WindowMinimized)) || child_->geometry() != assigned_)
+            return;
+        const QSize size = RestoredSize();
+        Assign(QRect(InsideRoom(assigned_.topLeft(), size, area_->viewport()->size()), size));
+    }
+
+    QMdiArea* area_;
+    QMdiSubWindow* child_;
+    QWidget* form_;
+    QSize designSize_;
+    QRect assigned_;
+};
+
+TChildPlacement* PlacementOf(const QMdiSubWindow* child) {
+    return child->findChild<TChildPlacement*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Where the child lies when restored: each child one caption lower and further
 // right than the one before, as cascaded windows lie, but never with an edge
 // beyond the area.
 QPoint RestoredPlace(const QMdiArea* area, const QMdiSubWindow* child, QSize size) {
-    const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
     const auto others = static_cast<int>(area->subWindowList().size()) - 1;
-    const int offset = std::max(0, others % CascadeDepth) * step;
-    const QSize room = area->viewport()->size();
-    return {std::clamp(offset, 0, std::max(0, room.width() - size.width())),
-            std::clamp(offset, 0, std::max(0, room.height() - size.height()))};
+    const int offset = std::max(0, others % CascadeDepth) * CascadeStep(child);
+    return InsideRoom({offset, offset}, size, area->viewport()->size());
+}
+
+// The children an arrangement moves, the one at the back first.
+QList<QMdiSubWindow*> ArrangedChildren(const QMdiArea* area) {
+    QList<QMdiSubWindow*> children;
+    for (QMdiSubWindow* child : area->subWindowList(QMdiArea::StackingOrder))
+        if (!child->isHidden() && !child->isMinimized())
+            children.push_back(child);
+    return children;
 }
 
 } // namespace
 
-QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form, QSize designSize) {
+QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form, QSize designSize, TChildContent content) {
     auto* scroller = new QScrollArea;
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setWidget(form);
-    new TContentExtent(form);
+    if (content == TChildContent::AtFixedPlaces)
+        new TContentExtent(form);
     QMdiSubWindow* child = area->addSubWindow(scroller);
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setWindowTitle(form->windowTitle());
+    auto* placement = new TChildPlacement(area, child, form, designSize);
     // The geometry a child has when it is maximised is the one it gets back when restored.
-    const QSize size = RestoredSize(area, child, form, designSize);
-    child->setGeometry(QRect(RestoredPlace(area, child, size), size));
+    const QSize size = placement->RestoredSize();
+    placement->Assign(QRect(RestoredPlace(area, child, size), size));
     child->showMaximized();
     return child;
 }
@@ -122,4 +181,58 @@ QMdiSubWindow* MdiChildOf(const QWidget* form) {
     return nullptr;
 }
 
+void CascadeMdiChildren(QMdiArea* area) {
+    QMdiSubWindow* active = area->activeSubWindow();
+    const QList<QMdiSubWindow*> children = ArrangedChildren(area);
+    for (QMdiSubWindow* child : children)
+        child->showNormal();
+    const QSize room = area->viewport()->size();
+    int index = 0;
+    for (QMdiSubWindow* child : children) {
+        const int offset = index++ % CascadeDepth * CascadeStep(child);
+        TChildPlacement* placement = PlacementOf(child);
+        const QSize limit = room - QSize(offset, offset);
+        const QSize size = (placement ? placement->RestoredSize(limit) : child->size().boundedTo(limit))
+                               .expandedTo(child->minimumSizeHint());
+        const QRect geometry(InsideRoom({offset, offset}, size, room), size);
+        if (placement)
+            placement->Assign(geometry);
+        else
+            child->setGeometry(geometry);
+        child->raise();
+    }
+    if (active != nullptr)
+        area->setActiveSubWindow(active);
+}
+
+void TileMdiChildren(QMdiArea* area) {
+    QList<QMdiSubWindow*> children = ArrangedChildren(area);
+    std::reverse(children.begin(), children.end());  // the one in front at the top left
+    const auto count = static_cast<int>(children.size());
+    if (count == 0)
+        return;
+    for (QMdiSubWindow* child : children)
+        child->showNormal();
+    const QSize room = area->viewport()->size();
+    const int columns = static_cast<int>(std::ceil(std::sqrt(count)));
+    int index = 0;
+    for (int column = 0; column < columns; ++column) {
+        // Where the children do not share the columns evenly, the first take one more.
+        const int rows = count / columns + (column < count % columns ? 1 : 0);
+        const int left = room.width() * column / columns;
+        const int right = room.width() * (column + 1) / columns;
+        for (int row = 0; row < rows; ++row) {
+            QMdiSubWindow* child = children[index++];
+            const int top = room.height() * row / rows;
+            child->setGeometry(left, top, right - left, room.height() * (row + 1) / rows - top);
+            if (auto* scroller = qobject_cast<QScrollArea*>(child->widget())) {
+                scroller->horizontalScrollBar()->setValue(0);
+                scroller->verticalScrollBar()->setValue(0);
+            }
+        }
+    }
+}
+
 } // namespace zeko
+
+#include "MdiChild.moc"

@@ -3,11 +3,14 @@
 // window's MDI area that frees itself when closed. A child smaller than the form's
 // content scrolls it instead of cutting it off: the content reaches to the far
 // edges of the form's child controls, or as far as the form's minimumSizeHint
-// asks (a picture it paints itself).
+// asks (a picture it paints itself). A form that lays its controls out in whatever
+// size its window gives it scrolls only below its minimumSizeHint.
 //
 // Restored from maximised (the middle button at the right of the menu bar), a child
 // has its design size, the outer size of its window; a form without one gets the
-// size that shows its content whole. Neither is larger than the MDI area.
+// size that shows its content whole (its sizeHint when it has one), again at each
+// restore while nobody has moved or sized the window meanwhile, since the content
+// may have grown. Neither is larger than the MDI area.
 #include <QSize>
 
 class QMdiArea;
@@ -16,10 +19,27 @@ class QWidget;
 
 namespace zeko {
 
+// How a form's controls meet the size of its window.
+enum class TChildContent {
+    AtFixedPlaces,   // a smaller window scrolls to the controls' far edges
+    FollowsWindow,   // the form lays them out in any size down to its minimumSizeHint
+};
+
 // Adds `form` to `area` with the form's window title, maximised; `designSize` is
 // the child's size when restored (empty: the size of the form's content).
-QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form, QSize designSize = {});
+QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form, QSize designSize = {},
+                           TChildContent content = TChildContent::AtFixedPlaces);
 // The child window that holds `form` (or any widget inside one); null outside.
 QMdiSubWindow* MdiChildOf(const QWidget* form);
+
+// Every child that is not minimised restored to its size as a restore gives it,
+// one caption's height lower and further right than the one beneath it, the top one
+// last and still in front; a child that the area cannot hold whole there is made
+// smaller, so that every caption shows and no edge lies beyond the area.
+void CascadeMdiChildren(QMdiArea* area);
+// The area shared among the children that are not minimised, in columns of
+// about as many rows as there are columns, the one in front at the top left; each
+// shows its form from the top left.
+void TileMdiChildren(QMdiArea* area);
 
 } // namespace zeko

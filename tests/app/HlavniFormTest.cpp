@@ -611,45 +611,78 @@ TEST_F(MainWindowFixture, TheArchiveCommandsOpenOneArchiveOnToday) {
 
 // The middle button at the right of the menu bar restores a maximised child: the
 // archive and the live values to their design sizes (within the area), the record
-// viewer, laid out for the area, to the area, a table to the height of its grids and
-// buttons; never a small box.
+// viewer to the area, a table to the size of its grids and buttons packed together;
+// never a small box. Each shows its content whole where the area allows: the graph,
+// the viewer's controls and the tables' buttons inside the window, on an 800 x 600
+// screen as at the default size.
 TEST_F(MainWindowFixture, ARestoredChildHasItsDesignSize) {
-    THlavniForm& f = Start();
-    const QSize room = f.MdiArea()->viewport()->size();
-    struct Case {
-        const char* what;
-        std::function<void()> open;
-        QSize size;  // empty: as tall as the table, as wide as the area
-        const char* picture;
-    };
-    const Case cases[] = {
-        {"Archiv", [&] { f.cmArchiv->trigger(); }, {696, 480}, "obnoveno-archiv.png"},
-        {"Aktuální hodnoty", [&] { f.cmOnline->trigger(); }, QSize(958, 706).boundedTo(room), "obnoveno-online.png"},
-        {"Záznamy ze souboru", [&] { f.cmNactiZaznamyZeSouboru->trigger(); }, room, "obnoveno-zaznamy.png"},
-        {"Denní tabulka", [&] { f.cmDennitabulka->trigger(); }, {}, "obnoveno-denni.png"},
-        {"Měsíční tabulka", [&] { f.cmMesicniTabulka->trigger(); }, {}, "obnoveno-mesicni.png"},
-        {"Roční tabulka", [&] { f.cmRocniTabulka->trigger(); }, {}, "obnoveno-rocni.png"},
-    };
-    QDir().mkpath(ZEKO_ARTEFACT_DIR);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.open();
-        QMdiSubWindow* child = f.MdiArea()->activeSubWindow();
-        ASSERT_NE(child, nullptr);
-        EXPECT_EQ(child->windowTitle().toStdString(), c.what);
-        ASSERT_TRUE(child->isMaximized());
-        child->showNormal();
-        QApplication::processEvents();
-        if (c.size.isValid()) {
-            EXPECT_EQ(child->size(), c.size);
-        } else {
-            EXPECT_EQ(child->width(), room.width());
-            EXPECT_LE(child->height(), room.height());
-            EXPECT_EQ(qobject_cast<QScrollArea*>(child->widget())->verticalScrollBar()->maximum(), 0);
+    for (const auto& [screen, tag] : {std::pair{QSize(800, 600), "800"}, std::pair{QSize(1280, 1024), "1024"}}) {
+        SCOPED_TRACE(tag);
+        SetScreenInfoForTest(TScreenInfo{screen.width(), screen.height(), 96, {{0, 0, screen.width(), screen.height()}}});
+        THlavniForm& f = Start();
+        const QSize room = f.MdiArea()->viewport()->size();
+        struct Case {
+            const char* what;
+            std::function<void()> open;
+            QSize size;  // empty: the table's packed size
+            const char* picture;
+        };
+        const Case cases[] = {
+            {"Archiv", [&] { f.cmArchiv->trigger(); }, QSize(696, 480).boundedTo(room), "obnoveno-archiv"},
+            {"Aktuální hodnoty", [&] { f.cmOnline->trigger(); }, QSize(958, 706).boundedTo(room), "obnoveno-online"},
+            {"Záznamy ze souboru", [&] { f.cmNactiZaznamyZeSouboru->trigger(); }, room, "obnoveno-zaznamy"},
+            {"Denní tabulka", [&] { f.cmDennitabulka->trigger(); }, {}, "obnoveno-denni"},
+            {"Měsíční tabulka", [&] { f.cmMesicniTabulka->trigger(); }, {}, "obnoveno-mesicni"},
+            {"Roční tabulka", [&] { f.cmRocniTabulka->trigger(); }, {}, "obnoveno-rocni"},
+        };
+        QDir().mkpath(ZEKO_ARTEFACT_DIR);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.open();
+            QMdiSubWindow* child = f.MdiArea()->activeSubWindow();
+            ASSERT_NE(child, nullptr);
+            EXPECT_EQ(child->windowTitle().toStdString(), c.what);
+            ASSERT_TRUE(child->isMaximized());
+            child->showNormal();
+            QApplication::processEvents();
+            const auto* scroller = qobject_cast<QScrollArea*>(child->widget());
+            const QWidget* form = scroller->widget();
+            const QRect view = scroller->viewport()->rect();
+            if (c.size.isValid()) {
+                EXPECT_EQ(child->size(), c.size);
+            } else {
+                // The grids and the panel beside them, whole in width; in height where
+                // the area has room for them.
+                const auto* table = static_cast<const TTableForm*>(form);
+                EXPECT_FALSE(table->WholeArea());
+                EXPECT_LT(child->width(), room.width());
+                EXPECT_LE(table->Panel1->geometry().right(), view.right());
+                EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+                if (child->height() < room.height()) {
+                    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+                }
+            }
+            if (c.what == std::string("Archiv")) {
+                const auto* archive = f.Tables().ArchiveForm();
+                EXPECT_EQ(archive->Graph->width(), view.width() - TArchivForm::GraphMargin);
+                EXPECT_EQ(archive->ToolBar1->geometry().bottom(), view.height() - 1);
+            }
+            if (c.what == std::string("Záznamy ze souboru")) {
+                for (const QWidget* control : {static_cast<const QWidget*>(f.ServiceViewer()->HyperGrid1),
+                                               static_cast<const QWidget*>(f.ServiceViewer()->Rgp_Razeni),
+                                               static_cast<const QWidget*>(f.ServiceViewer()->Otevri)})
+                    EXPECT_TRUE(view.contains(control->geometry())) << control->objectName().toStdString();
+            }
+            if (c.what != std::string("Aktuální hodnoty") && child->width() < room.width() &&
+                child->height() < room.height()) {
+                EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+                EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+            }
+            EXPECT_TRUE(f.grab().save(QString(ZEKO_ARTEFACT_DIR "/") + c.picture + "-" + tag + ".png"));
+            delete child;
+            QApplication::processEvents();
         }
-        EXPECT_TRUE(f.grab().save(QString(ZEKO_ARTEFACT_DIR "/") + c.picture));
-        delete child;
-        QApplication::processEvents();
+        form.reset();
     }
 }
 
@@ -709,7 +742,8 @@ TEST_F(MainWindowFixture, TheRecordViewerOpensOnceLaidOutInItsWindow) {
     const QRect open = viewer->Otevri->geometry();
     EXPECT_EQ(grid.width(), w - 30);
     EXPECT_EQ(grid.height(), h - 80);
-    EXPECT_EQ(viewer->HyperGrid1->ColWidths(0), viewer->HyperGrid1->ClientWidth());  // inside its frame
+    EXPECT_EQ(viewer->HyperGrid1->ColWidths(0), viewer->HyperGrid1->ClientWidth());
+    EXPECT_LT(viewer->HyperGrid1->ClientWidth(), grid.width());  // inside the grid's frame
     EXPECT_EQ(open.top(), h - 70);
     EXPECT_EQ(sorting.top(), open.top() - 5);
     EXPECT_FALSE(grid.intersects(sorting));

@@ -290,6 +290,41 @@ TEST_F(ArchiveTest, OpenedFromTheMenuItShowsTodayWithTheCursorOnItsLastQuarterHo
     EXPECT_EQ(Graph().CursorX, static_cast<int>(std::nearbyint(877 * (931 - 65) / 1440.0 + 35)));  // 14:37
 }
 
+// Restored, cascaded or tiled, the window is smaller than the area it was set up
+// for: the graph follows it, its split at the bottom and its cursor on the minute
+// it stood at, down to a size that keeps the tool bar whole.
+TEST_F(ArchiveTest, TheGraphFillsTheWindowAtAnySize) {
+    Add(2024, 3, 5, 10, 15, 0, {1000, 500, 0, 0});
+    Save();
+    TArchivForm& f = Open();
+    f.ShowDay(Date(2024, 3, 5));
+    Graph().SetCursorMinute(600);
+    const int cursor = Graph().CursorX;
+    f.show();
+    f.resize(688, 452);
+    EXPECT_EQ(Graph().width(), 688 - TArchivForm::GraphMargin);
+    EXPECT_EQ(Graph().height(), 452 - TArchivForm::ToolBarHeight - TArchivForm::GraphMargin);
+    EXPECT_EQ(Graph().SplitY, Graph().height());
+    EXPECT_EQ(Graph().CosPhiY, Graph().height() - 50);
+    EXPECT_LT(Graph().CursorX, cursor);
+    EXPECT_NEAR(Graph().CursorX, Graph().MinuteToX(600), 1);
+    EXPECT_EQ(f.ToolBar1->geometry(), QRect(0, 452 - TArchivForm::ToolBarHeight, 688, TArchivForm::ToolBarHeight));
+    // The series is drawn in the new size: its hold at 1000 where the formulas put it.
+    const double yScale = (Graph().height() - 20 - 100) / 2000.0;
+    const int y = static_cast<int>(std::nearbyint(Graph().height() - 100 - 1000 * yScale));
+    EXPECT_EQ(PixelAt(Graph().Buffer.Image(), Graph().MinuteToX(607) + 5, y), 0x0000E0);
+
+    // With the lower graph the split keeps its place from the middle.
+    Graph().SetSingleGraf(false);
+    const int fromMiddle = Graph().SplitY - Graph().height() / 2;
+    f.resize(900, 600);
+    EXPECT_EQ(Graph().SplitY - Graph().height() / 2, fromMiddle);
+
+    const QSize least = f.minimumSizeHint();
+    EXPECT_GE(least.width(), f.ToolBar1->sizeHint().width());
+    EXPECT_GE(least.height(), TArchivForm::ToolBarHeight + 200);
+}
+
 TEST_F(ArchiveTest, TheLayoutDrawsAtTheCoordinatesOfItsFormulas) {
     Add(2024, 3, 5, 10, 15, 0, {1000, 500, 0, 0});    // inductive
     Add(2024, 3, 5, 14, 15, 0, {1000, 100, 600, 0});  // capacitive

@@ -159,6 +159,39 @@ TEST_F(GraphDrawing, BelowZeroTheHourLinesLeaveTheHourLabelsFree) {
     }
 }
 
+// In a tiled window the graph is a third of its usual width: every other hour is
+// labelled, and the texts at its bottom stand clear of the date.
+TEST_F(GraphDrawing, ANarrowGraphKeepsItsLabelsApart) {
+    G().Resize(390, 230);
+    test::RecordingCanvas rec(390, 230);
+    G().BufferCanvas = &rec.canvas;
+    G().GraphDate = EncodeDate(2024, 3, 5);
+    G().SetKresliUcinik(true);
+    rec.device.Clear();
+    G().RedrawAll();
+    TCanvas& measure = G().Buffer.Canvas();
+    measure.Font().Assign(G().Font());
+    // The labels of the time axis: those on the line of "24".
+    const int line = rec.Find("24").Y;
+    std::vector<test::RecordedText> hours;
+    for (const test::RecordedText& t : rec.device.Texts())
+        if (t.Y == line)
+            hours.push_back(t);
+    ASSERT_GE(hours.size(), 7u);
+    EXPECT_EQ(hours[1].Text, "2");
+    EXPECT_EQ(hours.back().Text, "24");
+    for (size_t i = 1; i < hours.size(); ++i)
+        EXPECT_LE(hours[i - 1].X + measure.TextWidth(hours[i - 1].Text) + 3, hours[i].X) << hours[i].Text;
+
+    const test::RecordedText regMax = rec.Find("Reg.max: 0");
+    const test::RecordedText date = rec.Find("ÚT  05.03.2024");
+    ASSERT_FALSE(regMax.Text.empty());
+    ASSERT_FALSE(date.Text.empty());
+    measure.Font().SetStyle(TFontStyles{fsBold});
+    EXPECT_LT(regMax.X + measure.TextWidth(regMax.Text), date.X);
+    G().BufferCanvas = &G().Buffer.Canvas();
+}
+
 TEST_F(GraphDrawing, TheAxesAndTheLegendWriteTheirTexts) {
     test::RecordingCanvas rec(Width, Height);
     G().BufferCanvas = &rec.canvas;

@@ -165,6 +165,48 @@ TEST_F(TableLayout, TheGridFitsBesideTheButtonsOrScrolls) {
     EXPECT_EQ(grid.ScrollBars(), ssBoth);
 }
 
+// A window not maximised packs its grids from the left at their natural size, the
+// panel beside the grid and clear of what lies under it; maximised again, it lays
+// them out for the whole area as before.
+TEST_F(TableLayout, NotMaximisedTheGridsArePackedFromTheLeft) {
+    windows_.OpenDayTable();
+    TDenniTabulkaForm& day = *windows_.DayForm();
+    const QRect wholePanel = day.Panel1->geometry();
+    const QRect wholeGrid = day.Tabulka->geometry();
+    day.SetWholeArea(false);
+    EXPECT_EQ(day.Tabulka->x(), day.Margin);
+    EXPECT_EQ(day.Tabulka->size(), QSize(NaturalWidth(*day.Tabulka), NaturalHeight(*day.Tabulka)));
+    EXPECT_EQ(day.Panel1->x(), day.Tabulka->geometry().right() + 1 + TTableForm::TableLeft);
+    EXPECT_EQ(day.Tabulka1->pos(), QPoint(2, day.Tabulka->geometry().bottom() + 1 + 2));
+    EXPECT_FALSE(day.Panel1->geometry().intersects(day.Tabulka1->geometry()));
+    // What a restored window is given: all of it and a margin.
+    const QRect content = day.childrenRect();
+    EXPECT_EQ(day.sizeHint(), QSize(content.right() + 1 + day.Margin, content.bottom() + 1 + day.Margin));
+    // A request for another channel lays the grids out packed again.
+    day.Channel.Id = 1;
+    day.SetupTable();
+    EXPECT_EQ(day.Tabulka->x(), day.Margin);
+    EXPECT_EQ(day.Tabulka->ScrollBars(), ssNone);
+    day.Channel.Id = 0;
+    day.SetupTable();
+    day.SetWholeArea(true);
+    EXPECT_EQ(day.Panel1->geometry(), wholePanel);
+    EXPECT_EQ(day.Tabulka->geometry(), wholeGrid);
+
+    // A panel that reaches down beside what lies under the grid stands right of it.
+    SetRowHeights(*day.Tabulka, 1, DayRowCount, 5);
+    day.SetWholeArea(false);
+    EXPECT_FALSE(day.Panel1->geometry().intersects(day.Tabulka1->geometry()));
+    EXPECT_GT(day.Panel1->x(), day.Tabulka1->geometry().right());
+
+    windows_.OpenYearTable();
+    TRocniTabulkaForm& year = *windows_.YearForm();
+    year.SetWholeArea(false);
+    EXPECT_EQ(year.Tabulka->x(), year.Margin);
+    EXPECT_EQ(year.Panel1->x(), year.Tabulka->geometry().right() + 1 + TTableForm::TableLeft);
+    EXPECT_EQ(year.sizeHint().width(), year.Panel1->geometry().right() + 1 + year.Margin);
+}
+
 // The buttons stand beside the grid down to the bottom of the panel: a main window
 // made smaller than that after the window opened scrolls to them.
 TEST_F(TableLayout, AWindowSmallerThanItsGridAndButtonsScrolls) {

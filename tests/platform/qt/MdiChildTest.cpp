@@ -5,9 +5,11 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "QtTestApp.h"
@@ -139,6 +141,146 @@ TEST_F(MdiChildTest, RestoredChildrenLieCascadedInsideTheArea) {
     EXPECT_EQ(children[3]->pos(), QPoint(0, 0));  // the area's size: at its corner
     for (QMdiSubWindow* child : children)
         delete child;
+}
+
+// A form whose content grows while its window is maximised.
+class GrowingForm : public QWidget {
+public:
+    QSize sizeHint() const override { return hint; }
+    QSize hint{300, 200};
+};
+
+// A form that lays its controls out in whatever size it gets.
+class FollowingForm : public QWidget {
+public:
+    QSize minimumSizeHint() const override { return {250, 150}; }
+};
+
+TEST_F(MdiChildTest, CascadedChildrenStepByACaptionAndStayInsideTheArea) {
+    area.resize(640, 400);
+    QApplication::processEvents();
+    std::vector<QMdiSubWindow*> children;
+    for (const QSize design : {QSize(600, 360), QSize(300, 200), QSize(640, 400)})
+        children.push_back(AddMdiChild(&area, new QWidget, design));
+    auto* grown = new GrowingForm;
+    children.push_back(AddMdiChild(&area, grown));
+    grown->hint = {350, 250};
+    QApplication::processEvents();
+    area.setActiveSubWindow(children[1]);
+    CascadeMdiChildren(&area);
+    QApplication::processEvents();
+
+    const QList<QMdiSubWindow*> stacked = area.subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stacked.size(), 4);
+    EXPECT_EQ(stacked.back(), children[1]);  // the active one stays in front
+    EXPECT_EQ(area.activeSubWindow(), children[1]);
+    const int step = children[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, children[0]);
+    const QRect room = area.viewport()->rect();
+    for (int i = 0; i < stacked.size(); ++i) {
+        const QMdiSubWindow* child = stacked[i];
+        EXPECT_FALSE(child->isMaximized());
+        EXPECT_EQ(child->pos(), QPoint(i * step, i * step)) << i;
+        EXPECT_TRUE(room.contains(child->geometry())) << testing::PrintToString(child->geometry());
+    }
+    // A design size, smaller where the area ends; a form's content as it is now.
+    const auto limit = [&](const QMdiSubWindow* child) {
+        return room.size() - QSize(step, step) * static_cast<int>(stacked.indexOf(child));
+    };
+    EXPECT_EQ(children[0]->size(), QSize(600, 360).boundedTo(limit(children[0])));
+    EXPECT_EQ(children[1]->size(), QSize(300, 200));
+    EXPECT_EQ(children[2]->size(), limit(children[2]));  // the area's size, one step in
+    EXPECT_EQ(children[3]->widget()->size(), QSize(350, 250));
+    for (QMdiSubWindow* child : children)
+        delete child;
+}
+
+// Tiles share the area without a gap or an overlap, the window in front at the top
+// left; a minimised child stays an icon.
+TEST_F(MdiChildTest, TilesShareTheAreaAndLeaveMinimisedChildren) {
+    area.resize(640, 401);
+    QApplication::processEvents();
+    std::vector<QMdiSubWindow*> children;
+    for (int i = 0; i < 6; ++i)
+        children.push_back(AddMdiChild(&area, new QWidget, {300, 200}));
+    QApplication::processEvents();
+    for (QMdiSubWindow* child : children)
+        child->showNormal();
+    children[2]->showMinimized();
+    area.setActiveSubWindow(children[4]);
+    QApplication::processEvents();
+    ASSERT_TRUE(children[2]->isMinimized());
+    TileMdiChildren(&area);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(children[2]->isMinimized());
+    EXPECT_EQ(children[4]->pos(), QPoint(0, 0));
+    const QRect room = area.viewport()->rect();
+    int covered = 0;
+    for (const QMdiSubWindow* child : children) {
+        if (child == children[2])
+            continue;
+        EXPECT_FALSE(child->isMaximized());
+        EXPECT_TRUE(room.contains(child->geometry())) << testing::PrintToString(child->geometry());
+        for (const QMdiSubWindow* other : children) {
+            if (other != child && other != children[2]) {
+                EXPECT_FALSE(child->geometry().intersects(other->geometry()));
+            }
+        }
+        covered += child->width() * child->height();
+    }
+    EXPECT_EQ(covered, room.width() * room.height());
+    // Five tiles in three columns: two, two and one.
+    std::vector<int> lefts;
+    for (const QMdiSubWindow* child : children)
+        if (child != children[2])
+            lefts.push_back(child->x());
+    std::sort(lefts.begin(), lefts.end());
+    EXPECT_EQ(std::unique(lefts.begin(), lefts.end()) - lefts.begin(), 3);
+    for (QMdiSubWindow* child : children)
+        delete child;
+}
+
+// Restored, a form sized by its content gets the content's size of the moment;
+// one the user has moved or sized keeps what the user gave it.
+TEST_F(MdiChildTest, ARestoredChildFollowsItsContentUnlessItWasMovedOrSized) {
+    area.resize(800, 600);
+    QApplication::processEvents();
+    auto* form = new GrowingForm;
+    QMdiSubWindow* child = AddMdiChild(&area, form);
+    QApplication::processEvents();
+    form->hint = {420, 330};
+    child->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(child->widget()->size(), QSize(420, 330));
+
+    child->setGeometry(30, 40, 500, 300);
+    child->showMaximized();
+    QApplication::processEvents();
+    form->hint = {200, 100};
+    child->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(child->geometry(), QRect(30, 40, 500, 300));
+    delete child;
+}
+
+TEST_F(MdiChildTest, AFormThatFollowsItsWindowShrinksWithItDownToItsMinimum) {
+    area.resize(800, 600);
+    QApplication::processEvents();
+    auto* form = new FollowingForm;
+    (new QWidget(form))->setGeometry(0, 0, 700, 500);  // laid out for the maximised window
+    QMdiSubWindow* child = AddMdiChild(&area, form, {400, 300}, TChildContent::FollowsWindow);
+    QApplication::processEvents();
+    child->showNormal();
+    QApplication::processEvents();
+    auto [horizontal, vertical] = Bars(form);
+    EXPECT_EQ(form->size(), child->widget()->size());
+    EXPECT_EQ(horizontal->maximum(), 0);
+    EXPECT_EQ(vertical->maximum(), 0);
+    child->resize(200, 120);
+    std::tie(horizontal, vertical) = Bars(form);
+    EXPECT_EQ(form->size(), QSize(250, 150));
+    EXPECT_GT(horizontal->maximum(), 0);
+    delete child;
 }
 
 TEST(MdiChild, AWidgetOutsideAnyChildHasNone) {
