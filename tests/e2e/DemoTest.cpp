@@ -131,8 +131,9 @@ TEST(Demo, TheSimulatedSitesDaysShowALoadCurveWithItsPowerFactor) {
     const int top = std::atoi(days.back().substr(days.back().find(shown) + shown.size()).c_str());
     EXPECT_LE(top, 300) << days.back();
     const int weekday = DayOfWeek(yesterday);  // 1 Sunday .. 7 Saturday
-    if (weekday != 1 && weekday != 7)
+    if (weekday != 1 && weekday != 7) {
         EXPECT_GE(top, 180) << days.back();
+    }
     Grab(zeko, "demo-archiv.png");
     // Its picture, with the site and the regulator named in its header.
     const std::string picture = std::string(ZEKO_ARTEFACT_DIR) + "/demo-graf.jpg";

@@ -132,8 +132,9 @@ TEST(Schedules, AnUneditedConfirmKeepsTheIntactRecordsAroundADamagedOne) {
                       .size(),
                   2u);  // told, then asked
         EXPECT_EQ(test::LinesWith(log, "MessageDlg Warning [Yes|No] Historie nebyla načtena celá:").size(), 1u);
-        if (std::string(answer) == "No")
+        if (std::string(answer) == "No") {
             EXPECT_EQ(dir.Read("Tarify.his"), damaged);
+        }
     }
     EXPECT_EQ(zeko.Close(), 0);
     EXPECT_EQ(dir.Read("Tarify.his"), std::string(intact.begin(), intact.end()));

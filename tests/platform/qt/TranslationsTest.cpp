@@ -76,8 +76,9 @@ DialogWords Words(bool pictures = false) {
     }
     // Every choice of the page range whole.
     for (QRadioButton* choice : print.findChildren<QRadioButton*>())
-        if (choice->isVisible())
+        if (choice->isVisible()) {
             EXPECT_GE(choice->width(), choice->sizeHint().width()) << Text(choice->text());
+        }
     auto* pages = print.findChild<QRadioButton*>("pagesRadioButton");
     auto* duplex = print.findChild<QGroupBox*>("duplex");
     return {Text(print.windowTitle()),
