@@ -1,38 +1,47 @@
 # The Debian package a technician installs (scripts/package runs cpack on a release
 # build): what `cmake --install` puts in place, under /usr and stripped, with the
-# copyright, changelog and manual page a package carries. Depends: the packages of the shared
-# libraries the program links, as dpkg-shlibdeps finds them, and what it needs only
-# at run time: the fonts that stand in for the Windows faces (platform/qt/FontTable),
-# Qt's own Czech texts, and xdg-open for the exported workbook.
-set(ZEKO_RUNTIME_PACKAGES fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n xdg-utils)
-set(ZEKO_PACKAGE_MAINTAINER "ZEKO developers <zeko@example.org>" CACHE STRING "The Maintainer field of the package")
+# copyright, changelog, read-me and manual page a package carries. Depends: the
+# packages of the shared libraries the program links, as dpkg-shlibdeps finds them,
+# and what it needs only at run time: the fonts that stand in for the Windows faces
+# (platform/qt/FontTable) and xdg-open for the exported workbook. Qt's own Czech
+# texts are recommended: without them the standard dialogs keep some English words,
+# the program's own texts are Czech all the same. Who ships it and the releases:
+# cmake/Release.cmake.
+set(ZEKO_RUNTIME_PACKAGES fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra xdg-utils)
+set(ZEKO_RECOMMENDED_PACKAGES qt6-translations-l10n)
 
-# A beta sorts before its release in Debian's order only with a tilde: 0.90~beta14.
-string(REPLACE "beta" "~beta" ZEKO_DEB_VERSION "${ZEKO_PROGRAM_VERSION}")
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE ZEKO_DEB_ARCH
                 OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT ZEKO_DEB_ARCH)
   set(ZEKO_DEB_ARCH amd64)
 endif()
 
-# The documents of a package: a changelog in Debian's format (this is a native
-# package: no separate upstream) and the manual page, compressed as the policy
-# wants, and the copyright.
+# The documents of a package: the changelog in Debian's format (this is a native
+# package: no separate upstream), the read-me as the user's guide and the manual
+# page, compressed as the policy wants (without a name or time in the gzip
+# header), and the copyright in Debian's machine-readable format.
 set(doc_dir ${CMAKE_BINARY_DIR}/package-doc)
-string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-file(WRITE ${doc_dir}/changelog
-  "zeko (${ZEKO_DEB_VERSION}) unstable; urgency=medium\n\n"
-  "  * Version ${ZEKO_PROGRAM_VERSION}.\n\n"
-  " -- ${ZEKO_PACKAGE_MAINTAINER}  ${changelog_date}\n")
-configure_file(${PROJECT_SOURCE_DIR}/app/zeko.1 ${doc_dir}/zeko.1 COPYONLY)
-add_custom_command(OUTPUT ${doc_dir}/changelog.gz ${doc_dir}/zeko.1.gz
-  COMMAND gzip -9nkf ${doc_dir}/changelog ${doc_dir}/zeko.1
-  DEPENDS ${doc_dir}/changelog ${doc_dir}/zeko.1
-  COMMENT "Compressing the package's changelog and manual page")
-add_custom_target(zeko_package_doc ALL DEPENDS ${doc_dir}/changelog.gz ${doc_dir}/zeko.1.gz)
-install(FILES ${doc_dir}/changelog.gz ${PROJECT_SOURCE_DIR}/cmake/copyright
+configure_file(${ZEKO_CHANGELOG} ${doc_dir}/changelog COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/README.md ${doc_dir}/README.md COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/app/zeko.1.in ${doc_dir}/zeko.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/copyright.in ${doc_dir}/copyright @ONLY)
+set(compressed ${doc_dir}/changelog ${doc_dir}/README.md ${doc_dir}/zeko.1)
+list(TRANSFORM compressed APPEND .gz OUTPUT_VARIABLE compressed_gz)
+add_custom_command(OUTPUT ${compressed_gz}
+  COMMAND gzip -9nkf ${compressed}
+  DEPENDS ${compressed}
+  COMMENT "Compressing the package's changelog, read-me and manual page")
+add_custom_target(zeko_package_doc ALL DEPENDS ${compressed_gz})
+install(FILES ${doc_dir}/changelog.gz ${doc_dir}/README.md.gz ${doc_dir}/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zeko)
 install(FILES ${doc_dir}/zeko.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Every file of the package bears the date of the newest release, so that two
+# builds of one commit make the same package, byte for byte (a SOURCE_DATE_EPOCH
+# given to cpack has the last word).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackReleaseDate.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
+  "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n  set(ENV{SOURCE_DATE_EPOCH} ${ZEKO_RELEASE_EPOCH})\nendif()\n")
 
 # cpack installs what the build holds; it must not build everything first (the
 # tests, the benchmarks), only scripts/package's targets are needed.
@@ -56,8 +65,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${ZEKO_DEB_ARCH})
 set(CPACK_DEBIAN_FILE_NAME zeko_${ZEKO_DEB_VERSION}_${ZEKO_DEB_ARCH}.deb)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZEKO_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${ZEKO_RUNTIME_PACKAGES}")
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS "${ZEKO_RECOMMENDED_PACKAGES}")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)

@@ -1,6 +1,7 @@
 # Installs the build into PREFIX and checks the layout: the program, executable; the
 # desktop entry, valid, starting the program by its name with its icon; the icon at
-# every size of the theme, as a PNG of that size.
+# every size of the theme, as a PNG of that size; the AppStream entry, valid, with
+# the desktop entry it launches.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${PREFIX})
@@ -61,5 +62,18 @@ foreach(size 16 24 32 48 64 128 256)
     fail("the ${size}x${size} icon is no PNG of that size (${width}x${height})")
   endif()
 endforeach()
+
+# Without the network: its home page and screenshot are not fetched.
+file(GLOB metainfo ${PREFIX}/share/metainfo/*.metainfo.xml)
+if(NOT metainfo)
+  fail("share/metainfo holds no AppStream entry")
+else()
+  find_program(APPSTREAMCLI appstreamcli REQUIRED)
+  execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net --pedantic ${PREFIX}
+                  RESULT_VARIABLE invalid OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(invalid OR said MATCHES "(^|\n) *[EWIP]: ")
+    fail("appstreamcli validate-tree: ${said}")
+  endif()
+endif()
 
 end_of_checks("the installed layout")
