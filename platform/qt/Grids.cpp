@@ -113,8 +113,7 @@ void TCustomGrid::SetFixed(GridAxis& axis, int count) {
 }
 
 void TCustomGrid::SetDefaultSize(GridAxis& axis, int size) {
-    axis.defaultSize = std::max(0, size);
-    std::fill(axis.sizes.begin(), axis.sizes.end(), axis.defaultSize);
+    axis.SetDefaultSize(size);
     SizesChanged(axis);
     LayoutChanged();
 }
@@ -123,9 +122,9 @@ void TCustomGrid::SetSize(GridAxis& axis, int index, int size) {
     if (index < 0 || index >= axis.Count())
         return;
     size = std::max(0, size);
-    if (axis.sizes[index] == size)
+    if (axis.Size(index) == size)
         return;
-    axis.sizes[index] = size;
+    axis.SetSize(index, size);
     SizesChanged(axis);
     LayoutChanged();
 }
@@ -211,7 +210,7 @@ TRect TCustomGrid::CellRect(int col, int row) const {
     const int y = RowTop(row);
     if (x >= ClientWidth() || y >= ClientHeight())
         return {};
-    return {x, y, x + cols_.sizes[col], y + rows_.sizes[row]};
+    return {x, y, x + cols_.Size(col), y + rows_.Size(row)};
 }
 
 TGridCoord TCustomGrid::MouseCoord(int x, int y) const {

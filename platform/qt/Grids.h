@@ -403,8 +403,8 @@ private:
     void FocusChanged(QWidget* old, QWidget* now);
     GridAxis& DragAxis();  // the axis the state sizes or moves
 
-    GridAxis cols_{{}, 1, 1, 1, 1, 64};
-    GridAxis rows_{{}, 1, 1, 1, 1, 24};
+    GridAxis cols_{64};
+    GridAxis rows_{24};
     int gridLineWidth_ = 1;
     TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     TScrollStyle scrollBars_ = ssBoth;
