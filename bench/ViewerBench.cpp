@@ -89,6 +89,11 @@ double ResetPeak() {
 class Viewer {
 public:
     Viewer() {
+        // Large blocks mapped on their own and given back when freed, as in a
+        // program that opens its first large file; the allocator would otherwise
+        // keep them in its heap once it had freed one, and each opening after the
+        // first would count what the one before left there.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
         test::QtApp();
         SetDialogs(&dialogs_);
         InfoForm = new TInfoForm;
@@ -136,6 +141,7 @@ void BM_OpenMonthFile(benchmark::State& state) {
         viewer.Open(path);
         state.PauseTiming();
         peak += StatusMegabytes("VmHWM") - before;
+        malloc_trim(0);
         kept += StatusMegabytes("VmRSS") - before;
         if (viewer.Rows() != records)
             state.SkipWithError("not every record listed");
