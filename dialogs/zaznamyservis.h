@@ -13,6 +13,9 @@
 
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,20 +26,45 @@ namespace zeko {
 class THyperGrid;
 class TRadioGroup;
 
-// One listed line with the record it was made from.
+// One listed line with the record it was made from. Its text (RecordToText of the
+// record) is made when the grid is filled and kept by the grid's cell alone: a
+// whole ring of records would hold its 15 MB of text twice.
 struct TRadek {
-    int Index = 0;       // 0-based place of the record in the file
     TDateTime Date = 0;  // the stamp's date and time as far as they are valid
-    std::string Text;
-    TRegulatorRecord Raw;
+    int Index = 0;       // 0-based place of the record in the file
+    std::array<uint8_t, RecordBytes> Raw{};  // the record as stored
 };
 
 // The line of a record, its pieces joined by two blanks: the ring index (five
 // digits at least), the date (or "Neplatné datum"), the time in the long time
 // format (or "Neplatný čas"), the status word as minutes and seconds, and for
 // inputs 1..3 the impulse count, the constant and the value in kWh. `date` gets
-// the stamp's time when it is valid (else 0), plus its date when that is one.
+// RecordDate of the record.
 std::string RecordToText(const TRegulatorRecord& record, TDateTime& date);
+// The stamp's time when it is valid (else 0), plus its date when that is one.
+TDateTime RecordDate(const TRegulatorRecord& record);
+
+// Makes the lines of the records of a file one after another. The records of a
+// file share their constants and come a day's worth at a time: the texts of each
+// input's last constant and of the last day are made once and used again.
+class TRecordLines {
+public:
+    static constexpr size_t ShownInputs = 3;
+    // RecordToText of the record.
+    std::string Line(const TRegulatorRecord& record);
+
+private:
+    // A text made from a key, kept until another key comes.
+    struct TKeptText {
+        const std::string& Of(uint32_t key, const std::function<std::string()>& make);
+        bool known = false;
+        uint32_t key = 0;
+        std::string text;
+    };
+    std::string line_;  // the line being made, with its room from the lines before
+    TKeptText day_;
+    std::array<TKeptText, ShownInputs> constants_;
+};
 
 class TZaznamyServisForm : public QWidget {
     Q_OBJECT
@@ -52,7 +80,7 @@ public:
     void OtevriClick();
     // Orders the lines as the radio group says and shows them again.
     void Rgp_RazeniClick();
-    void ClearLines() { lines_.clear(); }
+    void ClearLines() { std::vector<TRadek>().swap(lines_); }
     // Writes the lines into the grid in their order; the column as wide as the
     // widest line.
     void FillGrid();

@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace zeko {
 
@@ -483,14 +484,14 @@ const std::string& TStringGrid::Cells(int col, int row) const {
     return cell ? cell->text : empty;
 }
 
-void TStringGrid::SetCells(int col, int row, const std::string& text) {
+void TStringGrid::SetCells(int col, int row, std::string text) {
     CellData* cell = At(col, row);
     if (!cell)
         return;
-    cell->text = text;
+    cell->text = std::move(text);
     InvalidateCell(col, row);
     if (col == Col() && row == Row() && EditorMode() && InplaceEditor() && InplaceEditor()->Visible())
-        InplaceEditor()->ShowGridText(text);
+        InplaceEditor()->ShowGridText(cell->text);
 }
 
 void* TStringGrid::Objects(int col, int row) const {
