@@ -163,12 +163,12 @@ std::string Render(const Pattern& p, const NumberLayout& l, const NumberDigits& 
     if (static_cast<int>(intDigits.size()) < minInt)
         intDigits.insert(0, minInt - intDigits.size(), '0');
     const int len = static_cast<int>(intDigits.size());
+    std::string out;
     // Digit at position q from the right, with a thousand separator behind it.
-    auto digitAt = [&](int q) {
-        std::string out(1, intDigits[len - 1 - q]);
+    auto addDigitAt = [&](int q) {
+        out += intDigits[len - 1 - q];
         if (l.thousands && q > 0 && q % 3 == 0)
             out += fs.ThousandSeparator;
-        return out;
     };
     int significant = 0;
     for (int j = 0; j < l.fracPlaces; ++j)
@@ -176,7 +176,6 @@ std::string Render(const Pattern& p, const NumberLayout& l, const NumberDigits& 
             significant = j + 1;
     const int fracShown = std::max(significant, l.fracLastZero + 1);
 
-    std::string out;
     int intIndex = 0, fracIndex = 0;
     bool afterPoint = false, exponentDone = false;
     for (size_t i = 0; i < p.size(); ++i) {
@@ -187,9 +186,9 @@ std::string Render(const Pattern& p, const NumberLayout& l, const NumberDigits& 
             const int q = l.intPlaces - 1 - intIndex;  // position from the right
             if (intIndex == 0)
                 for (int extra = len - 1; extra > q; --extra)
-                    out += digitAt(extra);
+                    addDigitAt(extra);
             if (q < len)
-                out += digitAt(q);
+                addDigitAt(q);
             ++intIndex;
         } else if (IsPlaceholder(p[i])) {
             if (fracIndex < fracShown)
@@ -199,7 +198,7 @@ std::string Render(const Pattern& p, const NumberLayout& l, const NumberDigits& 
             if (!afterPoint) {
                 if (l.intPlaces == 0)  // no integer places: the digits go here
                     for (int q = len - 1; q >= 0; --q)
-                        out += digitAt(q);
+                        addDigitAt(q);
                 if (fracShown > 0)
                     out += fs.DecimalSeparator;
                 afterPoint = true;
