@@ -35,20 +35,15 @@ int MovedIndex(int i, int from, int to) {
 void GridAxis::SetSize(int index, int size) {
     if (index < 0 || index >= Count())
         return;
-    sizes_[index] = std::max(0, size);
-    SumFrom(index);
+    const int change = std::max(0, size) - Size(index);
+    for (int i = index + 1; i <= Count(); ++i)
+        before_[i] += change;
 }
 
 void GridAxis::SetDefaultSize(int size) {
     defaultSize = std::max(0, size);
-    std::fill(sizes_.begin(), sizes_.end(), defaultSize);
-    SumFrom(0);
-}
-
-void GridAxis::SumFrom(int index) {
-    before_.resize(sizes_.size() + 1);
-    for (int i = std::max(0, index); i < Count(); ++i)
-        before_[i + 1] = before_[i] + sizes_[i];
+    for (int i = 0; i <= Count(); ++i)
+        before_[i] = i * defaultSize;
 }
 
 int GridAxis::FixedExtent(int line) const { return Span(0, std::min(fixed, Count()), line); }
@@ -89,7 +84,7 @@ int GridAxis::MaxFirst(int client, int line) const {
 int GridAxis::VisibleCount(int client, int line) const {
     const int base = FixedExtent(line);
     const int from = std::min(first, Count());
-    const int cut = FirstWhere(from, Count(), [&](int i) { return base + Span(from, i, line) + sizes_[i] > client; });
+    const int cut = FirstWhere(from, Count(), [&](int i) { return base + Span(from, i + 1, line) - line > client; });
     return cut - from;
 }
 
@@ -98,13 +93,13 @@ int GridAxis::FirstShowing(int index, int client, int line) const {
         return first;
     if (index < first)
         return index;
-    const int base = FixedExtent(line) + sizes_[index];
+    const int base = FixedExtent(line) + Size(index);
     return FirstWhere(first, index, [&](int start) { return base + Span(start, index, line) <= client; });
 }
 
 int GridAxis::BoundaryAt(int pos, int line, int client, int zone) const {
     for (int i = FirstShown(); i < Count(); i = NextShown(i)) {
-        const int end = Start(i, line) + sizes_[i];
+        const int end = Start(i, line) + Size(i);
         if (pos >= end - zone && pos < end + line + zone)
             return i;
         if (end > client)
@@ -116,8 +111,9 @@ int GridAxis::BoundaryAt(int pos, int line, int client, int zone) const {
 void GridAxis::Resize(int count) {
     count = std::max(0, count);
     const int before = Count();
-    sizes_.resize(count, defaultSize);
-    SumFrom(before);
+    before_.resize(count + 1);
+    for (int i = before + 1; i <= count; ++i)
+        before_[i] = before_[i - 1] + defaultSize;
     fixed = std::clamp(fixed, 0, std::max(0, count - 1));
     current = ClampScrollable(current);
     anchor = ClampScrollable(anchor);
@@ -130,8 +126,13 @@ void GridAxis::SetFixed(int count) {
 }
 
 void GridAxis::Move(int from, int to) {
-    MoveItem(sizes_, from, to);
-    SumFrom(std::min(from, to));
+    const int low = std::min(from, to), high = std::max(from, to);
+    std::vector<int> sizes;
+    for (int i = low; i <= high; ++i)
+        sizes.push_back(Size(i));
+    MoveItem(sizes, from - low, to - low);
+    for (int i = low; i <= high; ++i)
+        before_[i + 1] = before_[i] + sizes[i - low];
 }
 
 } // namespace zeko

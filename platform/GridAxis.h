@@ -6,10 +6,9 @@
 // the width of the gap after each line (the grid line), `client` the room on the
 // screen in that direction.
 //
-// The sums of the sizes before each line are kept beside the sizes, so that a
-// line's place and the line at a place are found without walking the lines before
-// it (a viewer lists tens of thousands of rows); a size change updates the sums
-// after it.
+// The sizes are kept as the sums of the sizes before each line, so that a line's
+// place and the line at a place are found without walking the lines before it (a
+// viewer lists tens of thousands of rows); a size change moves the sums after it.
 #include <algorithm>
 #include <vector>
 
@@ -24,9 +23,10 @@ struct GridAxis {
     int anchor = 1;   // the other corner of the selection
     int defaultSize = 0;
 
-    int Count() const { return static_cast<int>(sizes_.size()); }
-    int Size(int index) const { return index >= 0 && index < Count() ? sizes_[index] : defaultSize; }
-    const std::vector<int>& Sizes() const { return sizes_; }
+    int Count() const { return static_cast<int>(before_.size()) - 1; }
+    int Size(int index) const {
+        return index >= 0 && index < Count() ? before_[index + 1] - before_[index] : defaultSize;
+    }
     // A size of 0 or more for a line inside the axis.
     void SetSize(int index, int size);
     // Every line, and each line added later, takes the size.
@@ -71,11 +71,7 @@ private:
     int Span(int from, int index, int line) const {
         return SizesBefore(index) - SizesBefore(from) + (index - from) * line;
     }
-    // The sums again from line `index` on.
-    void SumFrom(int index);
-
-    std::vector<int> sizes_;
-    std::vector<int> before_{0};  // before_[i]: the sizes of lines 0 .. i-1
+    std::vector<int> before_{0};  // before_[i]: the sizes of lines 0 .. i-1; Count() + 1 of them
 };
 
 // Where index `i` ends up when the item at `from` moves to `to`.

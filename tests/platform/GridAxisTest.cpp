@@ -7,6 +7,13 @@
 namespace zeko {
 namespace {
 
+std::vector<int> SizesOf(const GridAxis& a) {
+    std::vector<int> sizes;
+    for (int i = 0; i < a.Count(); ++i)
+        sizes.push_back(a.Size(i));
+    return sizes;
+}
+
 // One fixed line of 30, then 40 each; gaps of 1.
 GridAxis Axis(int count) {
     GridAxis a;
@@ -57,11 +64,11 @@ TEST(GridAxisTest, BoundariesResizingAndMoves) {
     for (int i = 1; i <= 3; ++i)
         a.SetSize(i, i);
     a.Move(1, 3);
-    EXPECT_EQ(a.Sizes(), (std::vector<int>{30, 2, 3, 1}));
+    EXPECT_EQ(SizesOf(a), (std::vector<int>{30, 2, 3, 1}));
     a.Move(3, 0);
-    EXPECT_EQ(a.Sizes(), (std::vector<int>{1, 30, 2, 3}));
+    EXPECT_EQ(SizesOf(a), (std::vector<int>{1, 30, 2, 3}));
     a.Move(2, 2);
-    EXPECT_EQ(a.Sizes(), (std::vector<int>{1, 30, 2, 3}));
+    EXPECT_EQ(SizesOf(a), (std::vector<int>{1, 30, 2, 3}));
     EXPECT_EQ(MovedIndex(1, 1, 3), 3);
     EXPECT_EQ(MovedIndex(2, 1, 3), 1);
     EXPECT_EQ(MovedIndex(0, 1, 3), 0);
