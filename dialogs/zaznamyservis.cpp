@@ -210,16 +210,17 @@ void TZaznamyServisForm::FillGrid() {
     TProgressSteps progress(lines_.size(), false);
     HyperGrid1->SetRowCount(std::max<int>(1, static_cast<int>(lines_.size())));
     // The lines' face is of fixed pitch: the line of the most characters is the
-    // widest, and only it is measured.
+    // widest, and only it is measured. A line has no more characters than bytes.
     size_t mostCharacters = 0;
     int longestRow = 0;
-    TRecordLines writer;
+    TRecordLines writer(lines_.size());
     for (size_t row = 0; row < lines_.size(); ++row) {
         std::string text = writer.Line(TRegulatorRecord::FromBytes(lines_[row].Raw.data()));
-        if (const size_t characters = CharacterCount(text); characters > mostCharacters) {
-            mostCharacters = characters;
-            longestRow = static_cast<int>(row);
-        }
+        if (text.size() > mostCharacters)
+            if (const size_t characters = CharacterCount(text); characters > mostCharacters) {
+                mostCharacters = characters;
+                longestRow = static_cast<int>(row);
+            }
         HyperGrid1->SetCells(0, static_cast<int>(row), std::move(text));
         progress.Step();
     }

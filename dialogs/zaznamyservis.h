@@ -9,13 +9,13 @@
 // An MDI child of the main window, which creates it, lays it out and keeps at most
 // one; ServiceViewerOpen is set while it exists.
 #include "core/RegulatorRecord.h"
+#include "dialogs/zaznamyservisLines.h"
 #include "platform/DateTime.h"
 
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,37 +33,6 @@ struct TRadek {
     TDateTime Date = 0;  // the stamp's date and time as far as they are valid
     int Index = 0;       // 0-based place of the record in the file
     std::array<uint8_t, RecordBytes> Raw{};  // the record as stored
-};
-
-// The line of a record, its pieces joined by two blanks: the ring index (five
-// digits at least), the date (or "Neplatné datum"), the time in the long time
-// format (or "Neplatný čas"), the status word as minutes and seconds, and for
-// inputs 1..3 the impulse count, the constant and the value in kWh. `date` gets
-// RecordDate of the record.
-std::string RecordToText(const TRegulatorRecord& record, TDateTime& date);
-// The stamp's time when it is valid (else 0), plus its date when that is one.
-TDateTime RecordDate(const TRegulatorRecord& record);
-
-// Makes the lines of the records of a file one after another. The records of a
-// file share their constants and come a day's worth at a time: the texts of each
-// input's last constant and of the last day are made once and used again.
-class TRecordLines {
-public:
-    static constexpr size_t ShownInputs = 3;
-    // RecordToText of the record.
-    std::string Line(const TRegulatorRecord& record);
-
-private:
-    // A text made from a key, kept until another key comes.
-    struct TKeptText {
-        const std::string& Of(uint32_t key, const std::function<std::string()>& make);
-        bool known = false;
-        uint32_t key = 0;
-        std::string text;
-    };
-    std::string line_;  // the line being made, with its room from the lines before
-    TKeptText day_;
-    std::array<TKeptText, ShownInputs> constants_;
 };
 
 class TZaznamyServisForm : public QWidget {

@@ -1,6 +1,4 @@
-// The record-file viewer's lines: the text of a stored record and the date it
-// sorts by.
-#include "dialogs/zaznamyservis.h"
+#include "dialogs/zaznamyservisLines.h"
 
 #include "core/Calendar.h"
 #include "core/QuarterHours.h"
@@ -76,31 +74,47 @@ TDateTime RecordDate(const TRegulatorRecord& record) {
 
 std::string RecordToText(const TRegulatorRecord& record, TDateTime& date) {
     date = RecordDate(record);
-    return TRecordLines().Line(record);
+    return TRecordLines(1).Line(record);
 }
 
-const std::string& TRecordLines::TKeptText::Of(uint32_t key, const std::function<std::string()>& make) {
-    if (!known || key != this->key) {
-        text = make();
-        this->key = key;
-        known = true;
+// A file's days, the quarter hours of a day, the constants of a few inputs and the
+// counts of a quarter hour are few; two records that share a slot only cost their
+// text being made again.
+TRecordLines::TRecordLines(size_t records)
+    : days_(std::min<size_t>(records, 16)), times_(std::min<size_t>(records, 1024)),
+      constants_(std::min<size_t>(records, 64)), values_(std::min<size_t>(records, 4096)) {}
+
+TRecordLines::TKeptTexts::TSlot& TRecordLines::TKeptTexts::SlotOf(uint64_t key) {
+    if (slots_.empty())
+        slots_.resize(count_);
+    // Every bit of the key stirred into every bit of the slot's number, so that
+    // keys that differ in any of their parts fall apart.
+    for (const uint64_t stir : {0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull}) {
+        key ^= key >> 33;
+        key *= stir;
     }
-    return text;
+    key ^= key >> 33;
+    return slots_[key % count_];
 }
 
 std::string TRecordLines::Line(const TRegulatorRecord& record) {
     line_.clear();
     AppendZeroPadded(line_, record.Index);
-    const uint32_t day = uint32_t(record.Day) | uint32_t(record.Month) << 8 | uint32_t(record.Year) << 16;
-    line_.append(Separator).append(day_.Of(day, [&] { return DateText(record); }));
-    line_.append(Separator).append(TimeText(record));
+    const uint64_t day = uint64_t(record.Day) | uint64_t(record.Month) << 8 | uint64_t(record.Year) << 16;
+    const uint64_t time = uint64_t(record.Second) | uint64_t(record.Minute) << 8 | uint64_t(record.Hour) << 16;
+    line_.append(Separator).append(days_.Of(day, [&] { return DateText(record); }));
+    line_.append(Separator).append(times_.Of(time, [&] { return TimeText(record); }));
     line_.append(Separator).append(SecondsToText(record.Status, false, true, true));
     for (size_t k = 0; k < ShownInputs; ++k) {
         const float constant = record.Constants[k];
-        AppendZeroPadded(line_.append(Separator).append(CountLabels[k]), record.Counts[k]);
+        const uint16_t count = record.Counts[k];
+        const uint64_t input = uint64_t(k) << 48 | uint64_t(std::bit_cast<uint32_t>(constant)) << 16;
+        AppendZeroPadded(line_.append(Separator).append(CountLabels[k]), count);
         line_.append(Separator).append(ConstantLabels[k]);
-        line_.append(constants_[k].Of(std::bit_cast<uint32_t>(constant), [&] { return ConstantPattern().Format(constant); }));
-        line_.append(Separator).append(ValuePattern().Format(QuarterHourPower(record.Counts[k], constant))).append("kWh");
+        line_.append(constants_.Of(input, [&] { return ConstantPattern().Format(constant); }));
+        line_.append(Separator);
+        line_.append(values_.Of(input | count, [&] { return ValuePattern().Format(QuarterHourPower(count, constant)); }));
+        line_.append("kWh");
     }
     // A copy as long as the line: the viewer keeps a line per record.
     return line_;

@@ -136,7 +136,7 @@ TEST(RecordToText, TheLinesOfAFileAreEachRecordsOwn) {
         float constant1, constant3;
     } sequence[] = {{5, 1.0f, 0.0f},  {5, 1.0f, 0.0f}, {5, 2.0f, 0.0f},  {6, 2.0f, 0.0f},    {6, 2.0f, -0.0f},
                     {0, 2.0f, -0.0f}, {6, nan, 1e30f}, {6, nan, 1e30f},  {32, 0.25f, 1e30f}, {6, 0.25f, 0.0f}};
-    TRecordLines lines;
+    TRecordLines lines(std::size(sequence));
     uint16_t count = 0;
     for (const auto& s : sequence) {
         TRegulatorRecord r = ExampleRecord();
@@ -146,6 +146,19 @@ TEST(RecordToText, TheLinesOfAFileAreEachRecordsOwn) {
         r.Counts = {count, static_cast<uint16_t>(count * 3), 9, 0};
         count += 7;
         EXPECT_EQ(lines.Line(r), LineOf(r)) << s.day << " " << s.constant1 << " " << s.constant3;
+    }
+    // Many records, whose days, times, constants and counts come again after others
+    // have taken their places.
+    TRecordLines many(20000);
+    for (int i = 0; i < 20000; ++i) {
+        TRegulatorRecord r = ExampleRecord();
+        r.Day = static_cast<uint8_t>(1 + i % 37);
+        r.Hour = static_cast<uint8_t>(i / 7 % 25);
+        r.Minute = static_cast<uint8_t>(i * 13 % 61);
+        r.Second = static_cast<uint8_t>(i % 3 * 29);
+        r.Constants[1] = 0.5f + static_cast<float>(i % 70) / 8;
+        r.Counts = {static_cast<uint16_t>(i * 31 % 5003), static_cast<uint16_t>(i % 17), static_cast<uint16_t>(i)};
+        ASSERT_EQ(many.Line(r), LineOf(r)) << i;
     }
 }
 
