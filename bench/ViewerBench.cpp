@@ -165,6 +165,24 @@ void BM_SortWholeRing(benchmark::State& state) {
     }
 }
 
+// The current row moved to the last line of a whole ring and back to the first, as
+// Ctrl+End and Ctrl+Home move it, the grid scrolled and painted each time.
+void BM_LastRowAndBack(benchmark::State& state) {
+    test::TempDir folder(true);
+    const std::string path = MonthFile(folder, WholeRingRecords);
+    Viewer viewer;
+    TZaznamyServisForm& form = viewer.Fresh();
+    viewer.Open(path);
+    for (auto _ : state) {
+        form.HyperGrid1->SetRow(WholeRingRecords - 1);
+        form.HyperGrid1->repaint();
+        form.HyperGrid1->SetRow(0);
+        form.HyperGrid1->repaint();
+    }
+    if (form.HyperGrid1->TopRow() != 0)
+        state.SkipWithError("the first row not shown");
+}
+
 BENCHMARK(BM_OpenMonthFile)
     ->Arg(UsualMonthRecords)
     ->Iterations(20)
@@ -172,5 +190,6 @@ BENCHMARK(BM_OpenMonthFile)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMonthFile)->Arg(WholeRingRecords)->Iterations(2)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortWholeRing)->Iterations(2)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LastRowAndBack)->Iterations(2)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
