@@ -152,13 +152,18 @@ void BM_OpenMonthFile(benchmark::State& state) {
     state.counters["file_mb"] = benchmark::Counter(double(records) * RecordSize / Megabyte);
 }
 
+// A viewer listing a whole ring.
+struct WholeRingShown {
+    WholeRingShown() : form(viewer.Fresh()) { viewer.Open(MonthFile(folder, WholeRingRecords)); }
+    test::TempDir folder{true};
+    Viewer viewer;
+    TZaznamyServisForm& form;
+};
+
 // "Dle data" and back to "Dle souboru" on a whole ring, each shown again.
 void BM_SortWholeRing(benchmark::State& state) {
-    test::TempDir folder(true);
-    const std::string path = MonthFile(folder, WholeRingRecords);
-    Viewer viewer;
-    TZaznamyServisForm& form = viewer.Fresh();
-    viewer.Open(path);
+    WholeRingShown shown;
+    TZaznamyServisForm& form = shown.form;
     for (auto _ : state) {
         form.Rgp_Razeni->Button(1)->click();
         form.Rgp_Razeni->Button(0)->click();
@@ -168,11 +173,8 @@ void BM_SortWholeRing(benchmark::State& state) {
 // The current row moved to the last line of a whole ring and back to the first, as
 // Ctrl+End and Ctrl+Home move it, the grid scrolled and painted each time.
 void BM_LastRowAndBack(benchmark::State& state) {
-    test::TempDir folder(true);
-    const std::string path = MonthFile(folder, WholeRingRecords);
-    Viewer viewer;
-    TZaznamyServisForm& form = viewer.Fresh();
-    viewer.Open(path);
+    WholeRingShown shown;
+    TZaznamyServisForm& form = shown.form;
     for (auto _ : state) {
         form.HyperGrid1->SetRow(WholeRingRecords - 1);
         form.HyperGrid1->repaint();
