@@ -54,7 +54,10 @@ void ReadWholeDescriptor(int fd, const std::string& path, std::vector<uint8_t>& 
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     if (size > maxBytes)
         RaiseTooLarge(tooLarge, path, size);
-    bytes.resize(static_cast<size_t>(size));
+    // A byte more than the file holds: the read that finds its end then needs no
+    // room of its own, for which the whole file was copied into a buffer twice
+    // its size.
+    bytes.resize(static_cast<size_t>(size) + 1);
     size_t done = 0;
     while (true) {
         if (done == bytes.size()) {

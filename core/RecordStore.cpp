@@ -14,13 +14,15 @@ TRecordList* DownloadedRecords = nullptr;
 
 namespace {
 
-// Calls `each` with every whole record of the file, read in one piece.
-template <typename Each>
-void ForEachStoredRecord(const std::string& fileName, Each each) {
+// Calls `count` with the number of whole records of the file, then `each` with
+// every one of them; the file is read in one piece.
+template <typename Each, typename Count = void (*)(size_t)>
+void ForEachStoredRecord(const std::string& fileName, Each each, Count count = [](size_t) {}) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(ResolvePathNoCase(fileName), bytes, MaxMonthFileBytes, RaiseMonthFileTooLarge))
         return;
     const size_t whole = bytes.size() / RecordBytes;
+    count(whole);
     for (size_t i = 0; i < whole; ++i)
         each(TRegulatorRecord::FromBytes(bytes.data() + i * RecordBytes));
 }
@@ -58,7 +60,11 @@ std::string MonthFilePath(const std::string& dir, int year, int month) {
 }
 
 void ReadRecordFile(TRecordList& List, const std::string& FileName) {
-    ForEachStoredRecord(FileName, [&](const TRegulatorRecord& r) { List.push_back(r); });
+    // The list made as large as it gets at once: growing it record by record held
+    // its former sizes beside it too, three times the file on a whole ring.
+    ForEachStoredRecord(
+        FileName, [&](const TRegulatorRecord& r) { List.push_back(r); },
+        [&](size_t whole) { List.reserve(List.size() + whole); });
 }
 
 void ForEachRecordOf(const std::string& FileName, const std::function<void(const TRegulatorRecord&)>& each) {

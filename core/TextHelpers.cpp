@@ -9,6 +9,8 @@
 
 namespace zeko {
 std::string TwoDigits(int value) {
+    if (value >= 0 && value <= 99)
+        return {char('0' + value / 10), char('0' + value % 10)};
     char buf[16];
     std::snprintf(buf, sizeof buf, "%.2d", value);
     return buf;

@@ -1,13 +1,9 @@
 #include "dialogs/zaznamyservis.h"
 
-#include "core/Calendar.h"
 #include "core/ProgramGlobals.h"
-#include "core/QuarterHours.h"
 #include "core/RecordStore.h"
-#include "core/TextHelpers.h"
 #include "dialogs/info.h"
 #include "grids/HgGrid.h"
-#include "platform/FormatPatterns.h"
 #include "platform/Notifier.h"
 #include "platform/ProgramDir.h"
 #include "platform/UserDialogs.h"
@@ -22,18 +18,12 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 namespace zeko {
 
 namespace {
 
-constexpr const char* Separator = "  ";
-constexpr size_t TimeTextLength = 8;  // "hh:mm:ss"
-constexpr size_t ShownInputs = 3;
-constexpr const char* CountLabels[ShownInputs] = {"Cinny :Imp-", "Jalovy:Imp-", "JalDod:Imp-"};
-constexpr const char* ConstantLabels[ShownInputs] = {"KonstCinna :", "KonstJalova:", "KonstJalDod:"};
 // Room beside the widest line in its column.
 constexpr int LineMargin = 15;
 constexpr int FixedFontHeight = 12;
@@ -51,30 +41,9 @@ constexpr int RowHeight = 20;
 // Rows the grid keeps in the smallest window.
 constexpr int MinimumRows = 5;
 
-std::string ZeroPadded(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.5u", value);
-    return text;
-}
-
-std::string TimeText(const TRegulatorRecord& r, TDateTime& time) {
-    time = 0;
-    if (r.Second > 59 || r.Minute > 59 || r.Hour > 23 || !TryEncodeTime(r.Hour, r.Minute, r.Second, 0, time))
-        return "Neplatný čas";
-    std::string text = TimeToStr(time);
-    if (text.size() < TimeTextLength)
-        text = "0" + text;
-    return text;
-}
-
-std::string DateText(const TRegulatorRecord& r, TDateTime& day) {
-    day = 0;
-    if (r.Day < 1 || r.Day > 31 || r.Month < 1 || r.Month > 12 || r.Year > 99)
-        return "Neplatné datum";
-    // A day the month does not have is shown as it stands and adds nothing.
-    if (!TryEncodeDate(ExpandYear(r.Year), r.Month, r.Day, day))
-        day = 0;
-    return DateToText(r.Day, r.Month, r.Year);
+// Characters of a UTF-8 text: the bytes that begin one.
+size_t CharacterCount(const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 // The progress box of the loading, when the program has one.
@@ -88,44 +57,46 @@ void SetProgressSteps(int steps) {
         InfoForm->ProgressBar->setMaximum(std::max(1, steps));
 }
 
-// One record read: the bar moves and the event loop runs, so "Přerušit" can be clicked.
-bool StepProgressAndAborted() {
-    if (InfoForm == nullptr) {
-        QApplication::processEvents();
-        return false;
-    }
-    InfoForm->StepIt();
-    return InfoForm->Aborted();
-}
-
-// One line shown: the bar moves; the event loop does not run.
-void AdvanceProgress() {
-    if (InfoForm != nullptr && InfoForm->ProgressBar->value() < InfoForm->ProgressBar->maximum())
-        InfoForm->ProgressBar->setValue(InfoForm->ProgressBar->value() + 1);
-}
-
 void FinishProgress() {
     if (InfoForm != nullptr)
         InfoForm->Finish();
 }
 
-} // namespace
-
-std::string RecordToText(const TRegulatorRecord& record, TDateTime& date) {
-    TDateTime time, day;
-    std::string line = ZeroPadded(record.Index);
-    line += Separator + DateText(record, day);
-    line += Separator + TimeText(record, time);
-    date = time + day;
-    line += Separator + SecondsToText(record.Status, false, true, true);
-    for (size_t k = 0; k < ShownInputs; ++k) {
-        const double constant = record.Constants[k];
-        line += Separator + std::string(CountLabels[k]) + ZeroPadded(record.Counts[k]);
-        line += Separator + std::string(ConstantLabels[k]) + FormatFloat("000.00000", constant);
-        line += Separator + FormatFloat("00000.00", QuarterHourPower(record.Counts[k], constant)) + "kWh";
+// The bar of the progress box moved a step per record, shown in steps of a
+// hundredth of the records: moving it, and running the event loop, for every one
+// took longer than making its line. While the file loads the event loop runs at
+// each of these steps, so that the windows stay responsive and "Přerušit" can end
+// the loading; while the grid is filled it does not run.
+class TProgressSteps {
+public:
+    TProgressSteps(size_t records, bool runEvents)
+        : every_(std::max<size_t>(1, records / 100)), runEvents_(runEvents) {}
+    // One record done; true when "Přerušit" has ended the loading.
+    bool Step() {
+        if (++pending_ < every_)
+            return false;
+        Show();
+        if (!runEvents_)
+            return false;
+        QApplication::processEvents();
+        return InfoForm != nullptr && InfoForm->Aborted();
     }
-    return line;
-}
+    // The records done since the last step shown as well.
+    void Show() {
+        if (InfoForm != nullptr) {
+            QProgressBar* bar = InfoForm->ProgressBar;
+            bar->setValue(static_cast<int>(std::min<size_t>(bar->maximum(), bar->value() + pending_)));
+        }
+        pending_ = 0;
+    }
+
+private:
+    size_t every_;
+    size_t pending_ = 0;
+    bool runEvents_;
+};
+
+} // namespace
 
 TZaznamyServisForm::TZaznamyServisForm(QWidget* parent) : QWidget(parent) {
     setObjectName("ZaznamyServisForm");
@@ -230,32 +201,44 @@ void TZaznamyServisForm::LoadFile() {
     ReadRecordFile(records, fileName_);
     SetProgressSteps(2 * static_cast<int>(records.size()));
     lines_.reserve(records.size());
+    TProgressSteps progress(records.size(), true);
     for (size_t i = 0; i < records.size(); ++i) {
-        TRadek line;
+        TRadek& line = lines_.emplace_back();
         line.Index = static_cast<int>(i);
-        line.Text = RecordToText(records[i], line.Date);
-        line.Raw = records[i];
-        lines_.push_back(std::move(line));
-        if (StepProgressAndAborted())
-            break;
+        line.Date = RecordDate(records[i]);
+        records[i].ToBytes(line.Raw.data());
+        if (progress.Step())
+            return;
     }
+    progress.Show();
 }
 
 void TZaznamyServisForm::FillGrid() {
-    TCanvas canvas;
-    canvas.SetFont(HyperGrid1->Font());
-    int widest = 0;
+    TProgressSteps progress(lines_.size(), false);
     HyperGrid1->SetRowCount(std::max<int>(1, static_cast<int>(lines_.size())));
+    // The lines' face is of fixed pitch: the line of the most characters is the
+    // widest, and only it is measured. A line has no more characters than bytes.
+    size_t mostCharacters = 0;
+    int longestRow = 0;
+    TRecordLines writer(lines_.size());
     for (size_t row = 0; row < lines_.size(); ++row) {
-        HyperGrid1->SetCells(0, static_cast<int>(row), lines_[row].Text);
-        widest = std::max(widest, canvas.TextWidth(lines_[row].Text));
-        AdvanceProgress();
+        std::string text = writer.Line(TRegulatorRecord::FromBytes(lines_[row].Raw.data()));
+        if (text.size() > mostCharacters)
+            if (const size_t characters = CharacterCount(text); characters > mostCharacters) {
+                mostCharacters = characters;
+                longestRow = static_cast<int>(row);
+            }
+        HyperGrid1->SetCells(0, static_cast<int>(row), std::move(text));
+        progress.Step();
     }
+    progress.Show();
     // No line leaves the one row the grid keeps empty, and shown as no row: not
     // selected, however wide the main window makes its column.
     if (lines_.empty())
         HyperGrid1->SetCells(0, 0, "");
-    HyperGrid1->SetColWidths(0, lines_.empty() ? 0 : widest + LineMargin);
+    TCanvas canvas;
+    canvas.SetFont(HyperGrid1->Font());
+    HyperGrid1->SetColWidths(0, lines_.empty() ? 0 : canvas.TextWidth(HyperGrid1->Cells(0, longestRow)) + LineMargin);
     HyperGrid1->SetHyperOptions(lines_.empty() ? ThgOptions{} : SelectionShown);
 }
 

@@ -9,10 +9,13 @@
 // An MDI child of the main window, which creates it and keeps at most one;
 // ServiceViewerOpen is set while it exists.
 #include "core/RegulatorRecord.h"
+#include "dialogs/zaznamyservisLines.h"
 #include "platform/DateTime.h"
 
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,20 +26,14 @@ namespace zeko {
 class THyperGrid;
 class TRadioGroup;
 
-// One listed line with the record it was made from.
+// One listed line with the record it was made from. Its text (RecordToText of the
+// record) is made when the grid is filled and kept by the grid's cell alone: a
+// whole ring of records would hold its 15 MB of text twice.
 struct TRadek {
-    int Index = 0;       // 0-based place of the record in the file
     TDateTime Date = 0;  // the stamp's date and time as far as they are valid
-    std::string Text;
-    TRegulatorRecord Raw;
+    int Index = 0;       // 0-based place of the record in the file
+    std::array<uint8_t, RecordBytes> Raw{};  // the record as stored
 };
-
-// The line of a record, its pieces joined by two blanks: the ring index (five
-// digits at least), the date (or "Neplatné datum"), the time in the long time
-// format (or "Neplatný čas"), the status word as minutes and seconds, and for
-// inputs 1..3 the impulse count, the constant and the value in kWh. `date` gets
-// the stamp's time when it is valid (else 0), plus its date when that is one.
-std::string RecordToText(const TRegulatorRecord& record, TDateTime& date);
 
 class TZaznamyServisForm : public QWidget {
     Q_OBJECT
@@ -52,7 +49,7 @@ public:
     void OtevriClick();
     // Orders the lines as the radio group says and shows them again.
     void Rgp_RazeniClick();
-    void ClearLines() { lines_.clear(); }
+    void ClearLines() { std::vector<TRadek>().swap(lines_); }
     // Writes the lines into the grid in their order; the column as wide as the
     // widest line.
     void FillGrid();

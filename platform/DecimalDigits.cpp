@@ -11,13 +11,14 @@ Decimal ToDecimal(double value) {
     Decimal d;
     d.negative = std::signbit(value) && value != 0;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-    std::string s(buf, res.ptr);
-    const size_t e = s.find('e');
-    const int exp10 = std::atoi(s.c_str() + e + 1);
-    for (size_t i = 0; i < e; ++i)
-        if (s[i] != '.')
-            d.digits += s[i];
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific).ptr;
+    *end = '\0';
+    char* e = std::find(buf, end, 'e');
+    const int exp10 = std::atoi(e + 1);
+    // d.ddde±x: the first digit, then those after the point
+    d.digits.assign(buf, 1);
+    if (e - buf > 2)
+        d.digits.append(buf + 2, e);
     d.exponent = exp10 + 1;
     if (d.digits == "0")
         d.exponent = 1;

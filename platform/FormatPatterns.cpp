@@ -163,12 +163,12 @@ std::string Render(const Pattern& p, const NumberLayout& l, const NumberDigits& 
     if (static_cast<int>(intDigits.size()) < minInt)
         intDigits.insert(0, minInt - intDigits.size(), '0');
     const int len = static_cast<int>(intDigits.size());
+    std::string out;
     // Digit at position q from the right, with a thousand separator behind it.
-    auto digitAt = [&](int q) {
-        std::string out(1, intDigits[len - 1 - q]);
+    auto addDigitAt = [&](int q) {
+        out += intDigits[len - 1 - q];
         if (l.thousands && q > 0 && q % 3 == 0)
             out += fs.ThousandSeparator;
-        return out;
     };
     int significant = 0;
     for (int j = 0; j < l.fracPlaces; ++j)
@@ -176,7 +176,6 @@ std::string Render(const Pattern& p, const NumberLayout& l, const NumberDigits& 
             significant = j + 1;
     const int fracShown = std::max(significant, l.fracLastZero + 1);
 
-    std::string out;
     int intIndex = 0, fracIndex = 0;
     bool afterPoint = false, exponentDone = false;
     for (size_t i = 0; i < p.size(); ++i) {
@@ -187,9 +186,9 @@ std::string Render(const Pattern& p, const NumberLayout& l, const NumberDigits& 
             const int q = l.intPlaces - 1 - intIndex;  // position from the right
             if (intIndex == 0)
                 for (int extra = len - 1; extra > q; --extra)
-                    out += digitAt(extra);
+                    addDigitAt(extra);
             if (q < len)
-                out += digitAt(q);
+                addDigitAt(q);
             ++intIndex;
         } else if (IsPlaceholder(p[i])) {
             if (fracIndex < fracShown)
@@ -199,7 +198,7 @@ std::string Render(const Pattern& p, const NumberLayout& l, const NumberDigits& 
             if (!afterPoint) {
                 if (l.intPlaces == 0)  // no integer places: the digits go here
                     for (int q = len - 1; q >= 0; --q)
-                        out += digitAt(q);
+                        addDigitAt(q);
                 if (fracShown > 0)
                     out += fs.DecimalSeparator;
                 afterPoint = true;
@@ -225,11 +224,6 @@ std::string Render(const Pattern& p, const NumberLayout& l, const NumberDigits& 
     return out;
 }
 
-std::string FormatSection(const std::string& section, double magnitude) {
-    const Pattern pattern = Tokenize(section);
-    const NumberLayout layout = Analyse(pattern);
-    return Render(pattern, layout, Digitise(magnitude, layout));
-}
 
 // ---- dates ----
 
@@ -402,27 +396,40 @@ DateTimeParts SplitDateTime(TDateTime value) {
 
 } // namespace
 
-std::string FormatFloat(const std::string& pattern, double value) {
-    if (!std::isfinite(value))
-        return FloatToStr(value);
+struct TFloatPattern::Section {
+    explicit Section(const std::string& text) : pattern(Tokenize(text)), layout(Analyse(pattern)) {}
+    Pattern pattern;
+    NumberLayout layout;
+    std::string Format(double magnitude) const { return Render(pattern, layout, Digitise(magnitude, layout)); }
+};
+
+TFloatPattern::TFloatPattern(const std::string& pattern) {
     const std::vector<std::string> sections = SplitSections(pattern);
-    if (sections[0].empty())
+    general_ = sections[0].empty();
+    for (const std::string& section : sections)
+        sections_.emplace_back(section);
+    haveNegative_ = sections.size() > 1 && !sections[1].empty();
+    haveZero_ = sections.size() > 2 && !sections[2].empty();
+}
+
+TFloatPattern::~TFloatPattern() = default;
+
+std::string TFloatPattern::Format(double value) const {
+    if (!std::isfinite(value) || general_)
         return FloatToStr(value);
-    const bool haveNegative = sections.size() > 1 && !sections[1].empty();
-    const bool haveZero = sections.size() > 2 && !sections[2].empty();
-    const double magnitude = std::fabs(value);
-    const Pattern main = Tokenize((value < 0 && haveNegative) ? sections[1] : sections[0]);
-    const NumberLayout layout = Analyse(main);
-    const NumberDigits digits = Digitise(magnitude, layout);
+    const Section& main = sections_[value < 0 && haveNegative_ ? 1 : 0];
+    const NumberDigits digits = Digitise(std::fabs(value), main.layout);
     if (digits.zero) {
         // Rounded to nothing: the zero section, else no minus sign.
-        if (haveZero)
-            return FormatSection(sections[2], 0);
-        return Render(main, layout, digits);
+        if (haveZero_)
+            return sections_[2].Format(0);
+        return Render(main.pattern, main.layout, digits);
     }
-    std::string text = Render(main, layout, digits);
-    return value < 0 && !haveNegative ? "-" + text : text;
+    std::string text = Render(main.pattern, main.layout, digits);
+    return value < 0 && !haveNegative_ ? "-" + text : text;
 }
+
+std::string FormatFloat(const std::string& pattern, double value) { return TFloatPattern(pattern).Format(value); }
 
 std::string FormatDateTime(const std::string& pattern, TDateTime value) {
     const DateTimeParts parts = SplitDateTime(value);

@@ -31,10 +31,27 @@
 #include "platform/DateTime.h"
 
 #include <string>
+#include <vector>
 
 namespace zeko {
 
 std::string FormatFloat(const std::string& pattern, double value);
+
+// A FormatFloat pattern taken apart once, for numbers formatted by the thousand
+// with it; Format(value) is FormatFloat(pattern, value).
+class TFloatPattern {
+public:
+    explicit TFloatPattern(const std::string& pattern);
+    ~TFloatPattern();
+    std::string Format(double value) const;
+
+private:
+    struct Section;
+    std::vector<Section> sections_;  // positive; negative; zero
+    bool general_ = false;
+    bool haveNegative_ = false;
+    bool haveZero_ = false;
+};
 std::string FormatDateTime(const std::string& pattern, TDateTime value);
 
 std::string DateToStr(TDateTime value);      // ShortDateFormat

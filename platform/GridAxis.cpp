@@ -4,6 +4,24 @@
 
 namespace zeko {
 
+namespace {
+
+// The first index of [lo, hi) where `holds` is true, or hi; `holds` is false up to
+// some index and true from there on.
+template <class Holds>
+int FirstWhere(int lo, int hi, Holds holds) {
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (holds(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+} // namespace
+
 int MovedIndex(int i, int from, int to) {
     if (i == from)
         return to;
@@ -14,75 +32,60 @@ int MovedIndex(int i, int from, int to) {
     return i;
 }
 
-int GridAxis::FixedExtent(int line) const {
-    int extent = 0;
-    for (int i = 0; i < fixed && i < Count(); ++i)
-        extent += sizes[i] + line;
-    return extent;
+void GridAxis::SetSize(int index, int size) {
+    if (index < 0 || index >= Count())
+        return;
+    const int change = std::max(0, size) - Size(index);
+    for (int i = index + 1; i <= Count(); ++i)
+        before_[i] += change;
 }
 
-int GridAxis::Total(int line) const {
-    int total = 0;
-    for (int s : sizes)
-        total += s + line;
-    return total;
+void GridAxis::SetDefaultSize(int size) {
+    defaultSize = std::max(0, size);
+    for (int i = 0; i <= Count(); ++i)
+        before_[i] = i * defaultSize;
 }
+
+int GridAxis::FixedExtent(int line) const { return Span(0, std::min(fixed, Count()), line); }
+
+int GridAxis::Total(int line) const { return Span(0, Count(), line); }
 
 int GridAxis::Start(int index, int line) const {
-    int pos = 0;
-    if (index < fixed) {
-        for (int i = 0; i < index; ++i)
-            pos += sizes[i] + line;
-        return pos;
-    }
-    pos = FixedExtent(line);
-    for (int i = first; i < index; ++i)
-        pos += sizes[i] + line;
-    for (int i = index; i < first; ++i)
-        pos -= sizes[i] + line;
-    return pos;
+    if (index < fixed)
+        return Span(0, index, line);
+    return FixedExtent(line) + Span(first, index, line);
 }
 
 int GridAxis::Find(int pos, int line, int client) const {
     if (pos < 0 || pos >= client)
         return -1;
-    int edge = 0;
-    for (int i = 0; i < Count(); ++i) {
-        if (ScrolledOut(i))
-            continue;
-        edge += sizes[i] + line;
-        if (pos < edge)
-            return i;
-    }
-    return -1;
+    // A line holds the positions up to the end of its gap.
+    const int fixedCount = std::min(fixed, Count());
+    const int inFixed = FirstWhere(0, fixedCount, [&](int i) { return Span(0, i + 1, line) > pos; });
+    if (inFixed < fixedCount)
+        return inFixed;
+    const int scrolled = pos - FixedExtent(line);
+    const int found = FirstWhere(first, Count(), [&](int i) { return Span(first, i + 1, line) > scrolled; });
+    return found < Count() ? found : -1;
 }
 
 int GridAxis::MaxFirst(int client, int line) const {
-    int room = client - FixedExtent(line);
+    const int room = client - FixedExtent(line);
+    const int last = Count() - 1;
+    // The lines from `start` to the last one, with their gaps, fit the room; the
+    // last one counts even when it does not fit.
+    const auto fits = [&](int start) { return Span(start, Count(), line) <= room; };
     int start = Count();
-    // Take lines from the end while they fit; the last one always counts.
-    while (start > fixed) {
-        const int s = sizes[start - 1] + line;
-        if (s > room && start < Count())
-            break;
-        room -= s;
-        --start;
-        if (room < 0)
-            break;
-    }
-    return std::clamp(start, fixed, std::max(fixed, Count() - 1));
+    if (last >= fixed)
+        start = fits(last) ? FirstWhere(fixed, last, fits) : last;
+    return std::clamp(start, fixed, std::max(fixed, last));
 }
 
 int GridAxis::VisibleCount(int client, int line) const {
-    int pos = FixedExtent(line);
-    int n = 0;
-    for (int i = first; i < Count(); ++i) {
-        if (pos + sizes[i] > client)
-            break;
-        pos += sizes[i] + line;
-        ++n;
-    }
-    return n;
+    const int base = FixedExtent(line);
+    const int from = std::min(first, Count());
+    const int cut = FirstWhere(from, Count(), [&](int i) { return base + Span(from, i + 1, line) - line > client; });
+    return cut - from;
 }
 
 int GridAxis::FirstShowing(int index, int client, int line) const {
@@ -90,23 +93,13 @@ int GridAxis::FirstShowing(int index, int client, int line) const {
         return first;
     if (index < first)
         return index;
-    int start = first;
-    auto end = [&] {
-        int pos = FixedExtent(line);
-        for (int i = start; i < index; ++i)
-            pos += sizes[i] + line;
-        return pos + sizes[index];
-    };
-    while (start < index && end() > client)
-        ++start;
-    return start;
+    const int base = FixedExtent(line) + Size(index);
+    return FirstWhere(first, index, [&](int start) { return base + Span(start, index, line) <= client; });
 }
 
 int GridAxis::BoundaryAt(int pos, int line, int client, int zone) const {
-    for (int i = 0; i < Count(); ++i) {
-        if (ScrolledOut(i))
-            continue;
-        const int end = Start(i, line) + sizes[i];
+    for (int i = FirstShown(); i < Count(); i = NextShown(i)) {
+        const int end = Start(i, line) + Size(i);
         if (pos >= end - zone && pos < end + line + zone)
             return i;
         if (end > client)
@@ -117,7 +110,10 @@ int GridAxis::BoundaryAt(int pos, int line, int client, int zone) const {
 
 void GridAxis::Resize(int count) {
     count = std::max(0, count);
-    sizes.resize(count, defaultSize);
+    const int before = Count();
+    before_.resize(count + 1);
+    for (int i = before + 1; i <= count; ++i)
+        before_[i] = before_[i - 1] + defaultSize;
     fixed = std::clamp(fixed, 0, std::max(0, count - 1));
     current = ClampScrollable(current);
     anchor = ClampScrollable(anchor);
@@ -129,6 +125,14 @@ void GridAxis::SetFixed(int count) {
     current = anchor = first = fixed;
 }
 
-void GridAxis::Move(int from, int to) { MoveItem(sizes, from, to); }
+void GridAxis::Move(int from, int to) {
+    const int low = std::min(from, to), high = std::max(from, to);
+    std::vector<int> sizes;
+    for (int i = low; i <= high; ++i)
+        sizes.push_back(Size(i));
+    MoveItem(sizes, from - low, to - low);
+    for (int i = low; i <= high; ++i)
+        before_[i + 1] = before_[i] + sizes[i - low];
+}
 
 } // namespace zeko

@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace zeko {
 
@@ -119,8 +120,7 @@ void TCustomGrid::SetFixed(GridAxis& axis, int count) {
 }
 
 void TCustomGrid::SetDefaultSize(GridAxis& axis, int size) {
-    axis.defaultSize = std::max(0, size);
-    std::fill(axis.sizes.begin(), axis.sizes.end(), axis.defaultSize);
+    axis.SetDefaultSize(size);
     SizesChanged(axis);
     LayoutChanged();
 }
@@ -129,9 +129,9 @@ void TCustomGrid::SetSize(GridAxis& axis, int index, int size) {
     if (index < 0 || index >= axis.Count())
         return;
     size = std::max(0, size);
-    if (axis.sizes[index] == size)
+    if (axis.Size(index) == size)
         return;
-    axis.sizes[index] = size;
+    axis.SetSize(index, size);
     SizesChanged(axis);
     LayoutChanged();
 }
@@ -225,7 +225,7 @@ TRect TCustomGrid::CellRect(int col, int row) const {
     const int y = RowTop(row);
     if (x >= ClientWidth() || y >= ClientHeight())
         return {};
-    return {x, y, x + cols_.sizes[col], y + rows_.sizes[row]};
+    return {x, y, x + cols_.Size(col), y + rows_.Size(row)};
 }
 
 TGridCoord TCustomGrid::MouseCoord(int x, int y) const {
@@ -498,14 +498,14 @@ const std::string& TStringGrid::Cells(int col, int row) const {
     return cell ? cell->text : empty;
 }
 
-void TStringGrid::SetCells(int col, int row, const std::string& text) {
+void TStringGrid::SetCells(int col, int row, std::string text) {
     CellData* cell = At(col, row);
     if (!cell)
         return;
-    cell->text = text;
+    cell->text = std::move(text);
     InvalidateCell(col, row);
     if (col == Col() && row == Row() && EditorMode() && InplaceEditor() && InplaceEditor()->Visible())
-        InplaceEditor()->ShowGridText(text);
+        InplaceEditor()->ShowGridText(cell->text);
 }
 
 void* TStringGrid::Objects(int col, int row) const {

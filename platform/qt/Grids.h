@@ -403,8 +403,8 @@ private:
     void FocusChanged(QWidget* old, QWidget* now);
     GridAxis& DragAxis();  // the axis the state sizes or moves
 
-    GridAxis cols_{{}, 1, 1, 1, 1, 64};
-    GridAxis rows_{{}, 1, 1, 1, 1, 24};
+    GridAxis cols_{64};
+    GridAxis rows_{24};
     int gridLineWidth_ = 1;
     TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     TScrollStyle scrollBars_ = ssBoth;
@@ -456,7 +456,7 @@ public:
     explicit TStringGrid(QWidget* parent = nullptr);
 
     const std::string& Cells(int col, int row) const;  // empty outside the grid
-    void SetCells(int col, int row, const std::string& text);
+    void SetCells(int col, int row, std::string text);  // a text handed over is moved in
     void* Objects(int col, int row) const;
     void SetObjects(int col, int row, void* object);
     std::vector<std::string> Cols(int col) const;  // one text per row

@@ -59,13 +59,9 @@ namespace {
 template <typename F>
 void ForEachShown(const GridAxis& axis, int line, int client, F f) {
     int start = 0;
-    for (int i = 0; i < axis.Count(); ++i) {
-        if (axis.ScrolledOut(i))
-            continue;
-        if (start >= client)
-            break;
+    for (int i = axis.FirstShown(); i < axis.Count() && start < client; i = axis.NextShown(i)) {
         f(i, start);
-        start += axis.sizes[i] + line;
+        start += axis.Size(i) + line;
     }
 }
 } // namespace
@@ -93,14 +89,14 @@ void TCustomGrid::DrawLines() {
     // follows its own column (row).
     if (vlw > 0)
         ForEachShown(cols_, vlw, cw, [&](int col, int start) {
-            const int x = start + cols_.sizes[col];
+            const int x = start + cols_.Size(col);
             const bool fixed = col < cols_.fixed;
             gap({x, 0, x + vlw, std::min(fixedH, bottom)}, true, options_.Contains(goFixedVertLine));
             gap({x, fixedH, x + vlw, bottom}, fixed, options_.Contains(fixed ? goFixedVertLine : goVertLine));
         });
     if (hlw > 0)
         ForEachShown(rows_, hlw, ch, [&](int row, int start) {
-            const int y = start + rows_.sizes[row];
+            const int y = start + rows_.Size(row);
             const bool fixed = row < rows_.fixed;
             gap({0, y, std::min(fixedW, right), y + hlw}, true, options_.Contains(goFixedHorzLine));
             gap({fixedW, y, right, y + hlw}, fixed, options_.Contains(fixed ? goFixedHorzLine : goHorzLine));
@@ -126,7 +122,7 @@ void TCustomGrid::DrawCells() {
     };
     ForEachShown(rows_, hlw, ch, [&](int row, int y) {
         for (const auto& [col, x] : shownCols) {
-            const TRect r{x, y, x + cols_.sizes[col], y + rows_.sizes[row]};  // CellRect(col, row)
+            const TRect r{x, y, x + cols_.Size(col), y + rows_.Size(row)};  // CellRect(col, row)
             if (outsidePaint(r))
                 continue;
             TGridDrawState state;

@@ -185,7 +185,7 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
         const bool cols = sizedCol >= 0;
         gridState_ = cols ? GridState::ColSizing : GridState::RowSizing;
         sizingIndex_ = cols ? sizedCol : sizedRow;
-        sizingOrigin_ = (cols ? x : y) - DragAxis().sizes[sizingIndex_];
+        sizingOrigin_ = (cols ? x : y) - DragAxis().Size(sizingIndex_);
         return;
     }
     const TGridCoord cell = MouseCoord(x, y);
@@ -223,7 +223,7 @@ void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
     }
     case GridState::ColSizing:
     case GridState::RowSizing: {
-        DragAxis().sizes[sizingIndex_] = std::max(0, (gridState_ == GridState::ColSizing ? x : y) - sizingOrigin_);
+        DragAxis().SetSize(sizingIndex_, (gridState_ == GridState::ColSizing ? x : y) - sizingOrigin_);
         LayoutChanged();
         break;
     }

@@ -7,6 +7,15 @@
 
 using namespace zeko;
 
+TEST(TextHelpers, TwoDigitsAtLeast) {
+    const struct {
+        int value;
+        const char* text;
+    } cases[] = {{0, "00"}, {7, "07"}, {10, "10"}, {99, "99"}, {100, "100"}, {65535, "65535"}, {-5, "-05"}, {-123, "-123"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TwoDigits(c.value), c.text) << c.value;
+}
+
 TEST(TextHelpers, MinutesToHHMM) {
     EXPECT_EQ(MinutesToHHMM(0), "00:00");
     EXPECT_EQ(MinutesToHHMM(367), "06:07");

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -123,6 +124,42 @@ TEST(RecordToText, ConstantsThatAreNoNumberAreShownAsTheyAre) {
     EXPECT_NE(line.find("  12:15  "), std::string::npos) << line;  // 65535 s is 18:12:15
     EXPECT_NE(line.find("Cinny :Imp-00123  KonstCinna :"), std::string::npos) << line;
     EXPECT_NE(line.find("JalDod:Imp-00009"), std::string::npos) << line;
+}
+
+// The lines of a file made one after another are those of each record alone,
+// whatever constant or day the record before had.
+TEST(RecordToText, TheLinesOfAFileAreEachRecordsOwn) {
+    ScopedFormats formats;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        int day;
+        float constant1, constant3;
+    } sequence[] = {{5, 1.0f, 0.0f},  {5, 1.0f, 0.0f}, {5, 2.0f, 0.0f},  {6, 2.0f, 0.0f},    {6, 2.0f, -0.0f},
+                    {0, 2.0f, -0.0f}, {6, nan, 1e30f}, {6, nan, 1e30f},  {32, 0.25f, 1e30f}, {6, 0.25f, 0.0f}};
+    TRecordLines lines(std::size(sequence));
+    uint16_t count = 0;
+    for (const auto& s : sequence) {
+        TRegulatorRecord r = ExampleRecord();
+        r.Day = static_cast<uint8_t>(s.day);
+        r.Constants[0] = s.constant1;
+        r.Constants[2] = s.constant3;
+        r.Counts = {count, static_cast<uint16_t>(count * 3), 9, 0};
+        count += 7;
+        EXPECT_EQ(lines.Line(r), LineOf(r)) << s.day << " " << s.constant1 << " " << s.constant3;
+    }
+    // Many records, whose days, times, constants and counts come again after others
+    // have taken their places.
+    TRecordLines many(20000);
+    for (int i = 0; i < 20000; ++i) {
+        TRegulatorRecord r = ExampleRecord();
+        r.Day = static_cast<uint8_t>(1 + i % 37);
+        r.Hour = static_cast<uint8_t>(i / 7 % 25);
+        r.Minute = static_cast<uint8_t>(i * 13 % 61);
+        r.Second = static_cast<uint8_t>(i % 3 * 29);
+        r.Constants[1] = 0.5f + static_cast<float>(i % 70) / 8;
+        r.Counts = {static_cast<uint16_t>(i * 31 % 5003), static_cast<uint16_t>(i % 17), static_cast<uint16_t>(i)};
+        ASSERT_EQ(many.Line(r), LineOf(r)) << i;
+    }
 }
 
 // ---------------------------------------------------------------- the window
@@ -241,6 +278,8 @@ TEST_F(Viewer, ListsAFileInFileOrderAndByDateWithInvalidStampsFirst) {
     EXPECT_EQ(form->LastFolder(), dir / "ROK2024");
     ASSERT_EQ(form->Lines().size(), 4u);
     EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2, 3}));
+    for (const TRadek& line : form->Lines())
+        EXPECT_EQ(line.Raw, records[line.Index].Bytes()) << line.Index;
     const std::vector<std::string> shown = Shown();
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_STARTS(shown[0], std::string("00100  05.03.2024  12:00:00  04:18  "));
@@ -338,4 +377,26 @@ TEST_F(Viewer, AbortingKeepsTheLinesReadSoFar) {
     EXPECT_FALSE(InfoForm->isVisible());
     EXPECT_EQ(InfoForm->height(), TInfoForm::ClientHeight);
     EXPECT_TRUE(form->close());
+}
+
+// The bar fills as the records are read and shown, to its end, also when the
+// records are no multiple of its steps.
+TEST_F(Viewer, TheProgressBarEndsFull) {
+    TRecordList records;
+    for (int i = 0; i < 1005; ++i)
+        records.push_back(test::MakeRecord(24, 3, 1 + i / 96, i % 96 / 4, i % 4 * 15, 0, 10, static_cast<uint32_t>(i)));
+    std::vector<int> values;
+    QObject::connect(InfoForm->ProgressBar, &QProgressBar::valueChanged, InfoForm, [&](int value) {
+        if (value == 0)
+            return;  // the box made ready
+        values.push_back(value);
+        EXPECT_EQ(InfoForm->ProgressBar->maximum(), 2010);
+    });
+    Open(MonthFile("ROK2024/Mesic03.zek", records));
+    ASSERT_FALSE(values.empty());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(values.back(), 2010);
+    EXPECT_EQ(form->Lines().size(), 1005u);
+    EXPECT_EQ(Shown().size(), 1005u);
+    EXPECT_STARTS(Shown()[1004], std::string("01004  "));
 }
