@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -95,19 +96,25 @@ const std::vector<int>& DashPattern(TPenStyle style) {
     }
 }
 
-bool DashOn(const std::vector<int>& pattern, int phase) {
+// Whether a styled pen draws at `phase` along its line, and for how many pixels
+// more it keeps doing so (drawing or not); a solid pen draws throughout.
+struct TDash {
+    bool On;
+    int Left;
+};
+TDash DashAt(const std::vector<int>& pattern, int phase) {
     if (pattern.empty())
-        return true;
+        return {true, INT_MAX};
     int total = 0;
     for (int n : pattern)
         total += n;
     int p = phase % total;
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (p < pattern[i])
-            return i % 2 == 0;
+            return {i % 2 == 0, pattern[i] - p};
         p -= pattern[i];
     }
-    return true;
+    return {true, 1};
 }
 
 } // namespace
@@ -269,8 +276,9 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
     QPainter* p = PreparedFill(color, mode, fill);
     if (!p)
         return;
-    // Solid lines fill each straight run of pixels (a column of a steep line, a
-    // row of a flat one) in one piece; dashed ones go pixel by pixel.
+    // Each straight run of pixels drawn (a column of a steep line, a row of a flat
+    // one, a dash of a styled pen along either) is filled in one piece; the squares
+    // of a wider styled pen overlap and go one by one.
     TRect run;
     bool inRun = false;
     auto flush = [&] {
@@ -282,10 +290,13 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
     };
     auto plot = [&](int x, int y) {
         if (!pattern.empty()) {
-            if (DashOn(pattern, dashPhase))
+            const bool on = DashAt(pattern, dashPhase++).On;
+            if (on && w > 1)
                 p->fillRect(QRect(x - w / 2, y - w / 2, w, w), fill);
-            ++dashPhase;
-            return;
+            if (!on || w > 1) {
+                flush();
+                return;
+            }
         }
         if (inRun && ((x == run.Left && x == run.Right) || (y == run.Top && y == run.Bottom))) {
             run.Right = x;
@@ -296,19 +307,24 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
         run = {x, y, x, y};
         inRun = true;
     };
-    // Straight runs are filled in one piece (the common case: borders and grid lines).
-    if ((y1 == y2 || x1 == x2) && pattern.empty()) {
-        int len = std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + (lastPoint ? 1 : 0);
-        if (len <= 0)
-            return;
-        if (y1 == y2) {
-            const int left = x2 >= x1 ? x1 : x1 - len + 1;
-            p->fillRect(ToQRect(Bounds(left - w / 2, y1 - w / 2, len + w - 1, w)), fill);
-        } else {
-            const int top = y2 >= y1 ? y1 : y1 - len + 1;
-            p->fillRect(ToQRect(Bounds(x1 - w / 2, top - w / 2, w, len + w - 1)), fill);
+    // Straight lines (the common case: borders and grid lines) are filled a dash at a
+    // time, a solid one in one piece.
+    if ((y1 == y2 || x1 == x2) && (pattern.empty() || w == 1)) {
+        const int len = std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + (lastPoint ? 1 : 0);
+        const int sx = (x2 > x1) - (x2 < x1), sy = (y2 > y1) - (y2 < y1);
+        for (int k = 0; k < len;) {
+            const TDash dash = DashAt(pattern, dashPhase);
+            const int n = std::min(dash.Left, len - k);
+            if (dash.On) {
+                const int ax = x1 + sx * k, bx = x1 + sx * (k + n - 1);
+                const int ay = y1 + sy * k, by = y1 + sy * (k + n - 1);
+                p->fillRect(QRect(std::min(ax, bx) - w / 2, std::min(ay, by) - w / 2, std::abs(bx - ax) + w,
+                                  std::abs(by - ay) + w),
+                            fill);
+            }
+            k += n;
+            dashPhase += n;
         }
-        dashPhase += len;
         return;
     }
     int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
