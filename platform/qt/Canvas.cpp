@@ -4,7 +4,10 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -520,13 +523,67 @@ QRegion TCanvas::ClipWithin(const TRect& r) const {
     return clip_ ? clip_->intersected(ToQRect(r)) : QRegion(ToQRect(r));
 }
 
+namespace {
+
+// A text shaped in a font as a painter draws it: its glyph runs, the first line's
+// top at 0 and its baseline at Ascent.
+struct TShapedText {
+    QList<QGlyphRun> Runs;
+    qreal Ascent = 0;
+};
+
+using TShapedKey = std::tuple<QFont, int, qreal, QString>;
+
+// Grids and the graph draw the same texts at every paint, and shaping a text took
+// longer than drawing its glyphs: each is shaped once for its font and surface.
+// The cells' figures change from day to day, so the store is emptied when it has
+// grown large.
+const TShapedText& Shaped(const QPainter& p, const QString& text) {
+    constexpr size_t MostTexts = 8192;
+    thread_local std::map<TShapedKey, TShapedText> texts;
+    const QPaintDevice* device = p.device();
+    TShapedKey key{p.font(), device->logicalDpiY(), device->devicePixelRatioF(), text};
+    auto found = texts.find(key);
+    if (found != texts.end())
+        return found->second;
+    if (texts.size() >= MostTexts)
+        texts.clear();
+    QTextLayout layout(text, p.font(), device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(p.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    TShapedText shaped;
+    if (line.isValid()) {
+        shaped.Runs = layout.glyphRuns();
+        shaped.Ascent = line.ascent();
+    }
+    return texts.emplace(std::move(key), std::move(shaped)).first->second;
+}
+
+} // namespace
+
 void TCanvas::PaintText(QPainter* p, const QFont& font, const QFontMetrics& fm, const QRect& behind, int x, int y,
                         const QString& text) {
     if (brush_.Style() != bsClear)
         p->fillRect(behind, ToQColor(brush_.Color()));
     p->setFont(font);
     p->setPen(ToQColor(font_.Color()));
-    p->drawText(QPoint(x, y + fm.ascent()), text);
+    // The painter itself draws lines through or under a text, turned texts and
+    // texts on anything but pixels (a page, a recording).
+    const QPaintEngine* engine = p->paintEngine();
+    if (font.underline() || font.strikeOut() || font.overline() || !p->transform().isIdentity() || !engine ||
+        engine->type() != QPaintEngine::Raster) {
+        p->drawText(QPoint(x, y + fm.ascent()), text);
+        return;
+    }
+    const TShapedText& shaped = Shaped(*p, text);
+    const QPointF origin(x, y + fm.ascent() - shaped.Ascent);
+    for (const QGlyphRun& run : shaped.Runs)
+        p->drawGlyphRun(origin, run);
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {

@@ -132,6 +132,58 @@ TEST_F(CanvasTest, StyledPenLaysItsPatternFromTheStartPointDrawingEachPixelOnce)
             }
 }
 
+// A text is shaped once and then drawn from its glyphs: the pixels are those of the
+// painter drawing the text itself, the first time and again, in the faces and
+// sizes the windows use, with accents, a Greek letter from another face, spaces
+// and a text that does not start at a whole pixel of the font's design.
+TEST(CanvasText, DrawsTheSamePixelsAsThePainterDoesEveryTime) {
+    struct Face {
+        const char* name;
+        int pixels;
+        bool bold;
+    };
+    const Face faces[] = {{"Arial", 11, false},      {"Arial", 12, true},        {"Small Fonts", 9, false},
+                          {"Small Fonts", 9, true},  {"MS Serif", 9, false},     {"MS Sans Serif", 11, false},
+                          {"Courier New", 13, false}, {"Times New Roman", 16, true}};
+    const char* texts[] = {"Čtvrthodina:", "1255,8", "Celkem: [kWh]", "cos φ", "ÚT  05.03.2024", "Ř x ř", "WAVE fi"};
+    for (const Face& face : faces)
+        for (const char* text : texts)
+            for (int pass = 0; pass < 2; ++pass) {
+                SCOPED_TRACE(testing::Message() << face.name << " " << face.pixels << (face.bold ? " bold " : " ")
+                                                << text << " pass " << pass);
+                TFont font;
+                font.SetName(face.name);
+                font.SetHeight(-face.pixels);
+                font.SetColor(clNavy);
+                if (face.bold)
+                    font.SetStyle({fsBold});
+                QImage drawn(160, 30, QImage::Format_RGB32);
+                drawn.fill(Qt::white);
+                {
+                    TCanvas canvas;
+                    canvas.BeginPaint(&drawn);
+                    canvas.Brush().SetColor(clYellow);
+                    canvas.FillRect({0, 0, 80, 30});  // the painter left in the fills' mode
+                    canvas.Brush().SetStyle(bsClear);
+                    canvas.SetFont(font);
+                    canvas.TextOut(3, 5, text);
+                    canvas.EndPaint();
+                }
+                QImage expected(160, 30, QImage::Format_RGB32);
+                expected.fill(Qt::white);
+                {
+                    QPainter p(&expected);
+                    p.setCompositionMode(QPainter::CompositionMode_Source);
+                    p.fillRect(QRect(0, 0, 80, 30), QColor(255, 255, 0));
+                    const QFont f = ToQFont(font);
+                    p.setFont(f);
+                    p.setPen(QColor(0, 0, 128));
+                    p.drawText(QPoint(3, 5 + QFontMetrics(f).ascent()), QString::fromUtf8(text));
+                }
+                ASSERT_TRUE(drawn == expected);
+            }
+}
+
 TEST_F(CanvasTest, XorPenTwiceRestoresThePicture) {
     canvas.Brush().SetColor(clBlue);
     canvas.FillRect({0, 0, 20, 2});
