@@ -9,6 +9,7 @@
 // THgInplaceEdit. Files: HgGrid.cpp (model, events, editing), HgGridDrawing.cpp
 // (cells, headings, attributes, borders, images).
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -180,7 +181,38 @@ private:
     void HeadingSpan(int col, int headingIndex, int& first, int& last) const;
     TRect HeadingVisibleRect(int col, int row, int headingIndex) const;
     // The item's borders, as OnChangeCellBorders leaves them, drawn inside r.
+    struct TItemBorders {
+        ThgBorder Top, Right, Bottom, Left;
+        friend bool operator==(const TItemBorders&, const TItemBorders&) = default;
+    };
+    TItemBorders ItemBorders(int col, int row, ThgHeading* item, ThgCellStates state);
     void DrawItemBorders(TCanvas& canvas, TRect& r, int col, int row, ThgHeading* item, ThgCellStates state);
+    // Everything the picture of a whole heading is drawn from: the columns under a
+    // heading each copy their slice of it, and draw it anew only where it differs.
+    struct THeadingLook {
+        int Heading;
+        std::string Caption;
+        int Width, Height;
+        TColor Color;
+        std::string FontName;
+        int FontHeight;
+        TColor FontColor;
+        TFontStyles FontStyle;
+        TFontPitch FontPitch;
+        TBevelCut Inner, Outer;
+        TAlignment HAlign;
+        ThgVAlignment VAlign;
+        ThgClipStyle ClipStyle;
+        TItemBorders Borders;
+        bool Pressed;
+        bool Line;
+        int LineWidth;
+        TColor PenColor;
+        int PenWidth;
+        TPenStyle PenStyle;
+        TPenMode PenMode;
+        friend bool operator==(const THeadingLook&, const THeadingLook&) = default;
+    };
     std::string FormatDisplay(const ThgColumn& column, const std::string& text) const;
     int VisibleItemsBefore(const ThgColumn* column) const;
 
@@ -196,6 +228,8 @@ private:
     bool autoAcceptSuggestion_ = true;
 
     TBitmap headingBitmap_;
+    // What headingBitmap_ holds; none when it is to be drawn anew in any case.
+    std::optional<THeadingLook> headingLook_;
     int curCol_;
     int curRow_;
     TFont attrFont_;

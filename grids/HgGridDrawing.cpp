@@ -24,12 +24,16 @@ void DrawFace(TCanvas& canvas, TRect& r, TBevelCut outer, TBevelCut inner, bool 
 
 } // namespace
 
-void THyperGrid::DrawItemBorders(TCanvas& canvas, TRect& r, int col, int row, ThgHeading* item, ThgCellStates state) {
-    ThgBorder top = item->TopBorder(), right = item->RightBorder(), bottom = item->BottomBorder(),
-              left = item->LeftBorder();
+THyperGrid::TItemBorders THyperGrid::ItemBorders(int col, int row, ThgHeading* item, ThgCellStates state) {
+    TItemBorders b{item->TopBorder(), item->RightBorder(), item->BottomBorder(), item->LeftBorder()};
     if (OnChangeCellBorders)
-        OnChangeCellBorders(this, col, row, item, state, top, right, bottom, left);
-    DrawCellBorders(canvas, r, top, left, bottom, right);
+        OnChangeCellBorders(this, col, row, item, state, b.Top, b.Right, b.Bottom, b.Left);
+    return b;
+}
+
+void THyperGrid::DrawItemBorders(TCanvas& canvas, TRect& r, int col, int row, ThgHeading* item, ThgCellStates state) {
+    const TItemBorders b = ItemBorders(col, row, item, state);
+    DrawCellBorders(canvas, r, b.Top, b.Left, b.Bottom, b.Right);
 }
 
 void THyperGrid::GetCellAttributes(int col, int row, TBevelCut& innerBevel, TBevelCut& outerBevel, THgDrawInfo& info,
@@ -207,34 +211,46 @@ void THyperGrid::DrawHeading(int col, int row, ThgColumn* column) {
     ThgCellStates cellState;
     GetCellAttributes(col, row, inner, outer, info, attrFont_, color, cellState, TGridDrawState{gdFixed}, heading);
     info.Text = heading->Caption();
-
-    headingBitmap_.SetSize(total, half);
-    TCanvas& b = headingBitmap_.Canvas();
-    b.Brush().Assign(Canvas().Brush());
-    b.SetFont(attrFont_);
-    b.Pen().Assign(Canvas().Pen());
-    b.ResetClip();
-    b.Brush().SetColor(color);
-    b.Brush().SetStyle(bsSolid);
-    info.Canvas = &b;
-    info.Rect = {0, 0, headingBitmap_.Width() - 1, headingBitmap_.Height() - 1};
-    b.FillRect(info.Rect);
-
-    if (Options().Contains(goFixedHorzLine)) {
-        // The grid line between the heading and the column titles.
-        ThgBorder line;
-        line.SetStyle(hgbrdSolid);
-        line.SetWidth(GridLineWidth());
-        line.SetColor(clBlack);
-        info.Rect.Bottom -= DrawBorderLine(b, {total - 2, half - 2}, {-1, half - 2}, hgSideBottom, line);
-    }
-    DrawItemBorders(b, info.Rect, -1, -1, heading, ThgCellStates{hgcsHeading});
-
+    const TItemBorders borders = ItemBorders(-1, -1, heading, ThgCellStates{hgcsHeading});
     const bool pressed = pressHeading_ == heading->Index() && pressing_ && pressInside_ && first <= pressCol_ &&
                          pressCol_ <= last;
-    DrawFace(b, info.Rect, outer, inner, pressed);
-    DrawCellImage(col, row, b, true, info.Rect, heading->Index());
-    DrawCellText(info);
+    const TPen& pen = Canvas().Pen();
+    const THeadingLook look{heading->Index(), info.Text, total, half, color, attrFont_.Name(), attrFont_.Height(),
+                            attrFont_.Color(), attrFont_.Style(), attrFont_.Pitch(), inner, outer, info.HAlign,
+                            info.VAlign, info.ClipStyle, borders, pressed, Options().Contains(goFixedHorzLine),
+                            GridLineWidth(), pen.Color(), pen.Width(), pen.Style(), pen.Mode()};
+    // A picture with an image, or whose text may ask for a wider column or a higher
+    // row for the column drawing it, is drawn for each column.
+    const bool reusable = !OnGetCellImage && !HyperAdjustColWidth() && !HyperAdjustRowHeight();
+    if (!reusable || headingLook_ != look) {
+        headingLook_.reset();
+        headingBitmap_.SetSize(total, half);
+        TCanvas& b = headingBitmap_.Canvas();
+        b.Brush().Assign(Canvas().Brush());
+        b.SetFont(attrFont_);
+        b.Pen().Assign(pen);
+        b.ResetClip();
+        b.Brush().SetColor(color);
+        b.Brush().SetStyle(bsSolid);
+        info.Canvas = &b;
+        info.Rect = {0, 0, headingBitmap_.Width() - 1, headingBitmap_.Height() - 1};
+        b.FillRect(info.Rect);
+
+        if (look.Line) {
+            // The grid line between the heading and the column titles.
+            ThgBorder line;
+            line.SetStyle(hgbrdSolid);
+            line.SetWidth(GridLineWidth());
+            line.SetColor(clBlack);
+            info.Rect.Bottom -= DrawBorderLine(b, {total - 2, half - 2}, {-1, half - 2}, hgSideBottom, line);
+        }
+        DrawCellBorders(b, info.Rect, borders.Top, borders.Left, borders.Bottom, borders.Right);
+        DrawFace(b, info.Rect, outer, inner, pressed);
+        DrawCellImage(col, row, b, true, info.Rect, heading->Index());
+        DrawCellText(info);
+        if (reusable)
+            headingLook_ = look;
+    }
 
     // This cell's slice of the whole heading, with the grid lines between the
     // spanned columns painted over.
@@ -249,7 +265,7 @@ void THyperGrid::DrawHeading(int col, int row, ThgColumn* column) {
         d.Right += lw;
     }
     Canvas().SetCopyMode(cmSrcCopy);
-    Canvas().CopyRect(d, b, s);
+    Canvas().CopyRect(d, headingBitmap_.Canvas(), s);
 }
 
 } // namespace zeko

@@ -4,11 +4,15 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -95,19 +99,25 @@ const std::vector<int>& DashPattern(TPenStyle style) {
     }
 }
 
-bool DashOn(const std::vector<int>& pattern, int phase) {
+// Whether a styled pen draws at `phase` along its line, and for how many pixels
+// more it keeps doing so (drawing or not); a solid pen draws throughout.
+struct TDash {
+    bool On;
+    int Left;
+};
+TDash DashAt(const std::vector<int>& pattern, int phase) {
     if (pattern.empty())
-        return true;
+        return {true, INT_MAX};
     int total = 0;
     for (int n : pattern)
         total += n;
     int p = phase % total;
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (p < pattern[i])
-            return i % 2 == 0;
+            return {i % 2 == 0, pattern[i] - p};
         p -= pattern[i];
     }
-    return true;
+    return {true, 1};
 }
 
 } // namespace
@@ -269,8 +279,9 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
     QPainter* p = PreparedFill(color, mode, fill);
     if (!p)
         return;
-    // Solid lines fill each straight run of pixels (a column of a steep line, a
-    // row of a flat one) in one piece; dashed ones go pixel by pixel.
+    // Each straight run of pixels drawn (a column of a steep line, a row of a flat
+    // one, a dash of a styled pen along either) is filled in one piece; the squares
+    // of a wider styled pen overlap and go one by one.
     TRect run;
     bool inRun = false;
     auto flush = [&] {
@@ -282,10 +293,13 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
     };
     auto plot = [&](int x, int y) {
         if (!pattern.empty()) {
-            if (DashOn(pattern, dashPhase))
+            const bool on = DashAt(pattern, dashPhase++).On;
+            if (on && w > 1)
                 p->fillRect(QRect(x - w / 2, y - w / 2, w, w), fill);
-            ++dashPhase;
-            return;
+            if (!on || w > 1) {
+                flush();
+                return;
+            }
         }
         if (inRun && ((x == run.Left && x == run.Right) || (y == run.Top && y == run.Bottom))) {
             run.Right = x;
@@ -296,19 +310,24 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
         run = {x, y, x, y};
         inRun = true;
     };
-    // Straight runs are filled in one piece (the common case: borders and grid lines).
-    if ((y1 == y2 || x1 == x2) && pattern.empty()) {
-        int len = std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + (lastPoint ? 1 : 0);
-        if (len <= 0)
-            return;
-        if (y1 == y2) {
-            const int left = x2 >= x1 ? x1 : x1 - len + 1;
-            p->fillRect(ToQRect(Bounds(left - w / 2, y1 - w / 2, len + w - 1, w)), fill);
-        } else {
-            const int top = y2 >= y1 ? y1 : y1 - len + 1;
-            p->fillRect(ToQRect(Bounds(x1 - w / 2, top - w / 2, w, len + w - 1)), fill);
+    // Straight lines (the common case: borders and grid lines) are filled a dash at a
+    // time, a solid one in one piece.
+    if ((y1 == y2 || x1 == x2) && (pattern.empty() || w == 1)) {
+        const int len = std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + (lastPoint ? 1 : 0);
+        const int sx = (x2 > x1) - (x2 < x1), sy = (y2 > y1) - (y2 < y1);
+        for (int k = 0; k < len;) {
+            const TDash dash = DashAt(pattern, dashPhase);
+            const int n = std::min(dash.Left, len - k);
+            if (dash.On) {
+                const int ax = x1 + sx * k, bx = x1 + sx * (k + n - 1);
+                const int ay = y1 + sy * k, by = y1 + sy * (k + n - 1);
+                p->fillRect(QRect(std::min(ax, bx) - w / 2, std::min(ay, by) - w / 2, std::abs(bx - ax) + w,
+                                  std::abs(by - ay) + w),
+                            fill);
+            }
+            k += n;
+            dashPhase += n;
         }
-        dashPhase += len;
         return;
     }
     int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
@@ -504,13 +523,67 @@ QRegion TCanvas::ClipWithin(const TRect& r) const {
     return clip_ ? clip_->intersected(ToQRect(r)) : QRegion(ToQRect(r));
 }
 
+namespace {
+
+// A text shaped in a font as a painter draws it: its glyph runs, the first line's
+// top at 0 and its baseline at Ascent.
+struct TShapedText {
+    QList<QGlyphRun> Runs;
+    qreal Ascent = 0;
+};
+
+using TShapedKey = std::tuple<QFont, int, qreal, QString>;
+
+// Grids and the graph draw the same texts at every paint, and shaping a text took
+// longer than drawing its glyphs: each is shaped once for its font and surface.
+// The cells' figures change from day to day, so the store is emptied when it has
+// grown large.
+const TShapedText& Shaped(const QPainter& p, const QString& text) {
+    constexpr size_t MostTexts = 8192;
+    thread_local std::map<TShapedKey, TShapedText> texts;
+    const QPaintDevice* device = p.device();
+    TShapedKey key{p.font(), device->logicalDpiY(), device->devicePixelRatioF(), text};
+    auto found = texts.find(key);
+    if (found != texts.end())
+        return found->second;
+    if (texts.size() >= MostTexts)
+        texts.clear();
+    QTextLayout layout(text, p.font(), device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(p.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    TShapedText shaped;
+    if (line.isValid()) {
+        shaped.Runs = layout.glyphRuns();
+        shaped.Ascent = line.ascent();
+    }
+    return texts.emplace(std::move(key), std::move(shaped)).first->second;
+}
+
+} // namespace
+
 void TCanvas::PaintText(QPainter* p, const QFont& font, const QFontMetrics& fm, const QRect& behind, int x, int y,
                         const QString& text) {
     if (brush_.Style() != bsClear)
         p->fillRect(behind, ToQColor(brush_.Color()));
     p->setFont(font);
     p->setPen(ToQColor(font_.Color()));
-    p->drawText(QPoint(x, y + fm.ascent()), text);
+    // The painter itself draws lines through or under a text, turned texts and
+    // texts on anything but pixels (a page, a recording).
+    const QPaintEngine* engine = p->paintEngine();
+    if (font.underline() || font.strikeOut() || font.overline() || !p->transform().isIdentity() || !engine ||
+        engine->type() != QPaintEngine::Raster) {
+        p->drawText(QPoint(x, y + fm.ascent()), text);
+        return;
+    }
+    const TShapedText& shaped = Shaped(*p, text);
+    const QPointF origin(x, y + fm.ascent() - shaped.Ascent);
+    for (const QGlyphRun& run : shaped.Runs)
+        p->drawGlyphRun(origin, run);
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {

@@ -90,6 +90,45 @@ TEST_F(Drawing, AHeadingScrolledPartlyOutOfViewKeepsItsPicture) {
             ASSERT_EQ(PixelAt(image, scrolled + dx, y), PixelAt(whole, x3 + dx, y)) << dx << "," << y;
 }
 
+// The columns under a heading share its picture only while it is drawn from the
+// same: coloured for each column, a new caption, a press, the picture follows.
+TEST_F(Drawing, AHeadingPictureFollowsWhatItIsDrawnFrom) {
+    const TColor face = ColorToRGB(clBtnFace);
+    // Inside the frame in each column's slice, clear of the caption in the middle.
+    auto slice = [&](int c) { return At(c < 3 ? Cell(c, 0).Left + 5 : Cell(c, 0).Right - 5, 3); };
+    grid.OnChangeCellAttributes = [](THyperGrid*, int col, int, ThgHeading*, ThgCellStates state, TColor& color,
+                                     TFont&, TAlignment&, ThgVAlignment&, TBevelCut&, TBevelCut&) {
+        if (state.Contains(hgcsHeading))
+            color = col == 2 ? clYellow : clAqua;
+    };
+    Paint();
+    EXPECT_EQ(slice(1), ColorToRGB(clAqua));
+    EXPECT_EQ(slice(2), ColorToRGB(clYellow));
+    EXPECT_EQ(slice(3), ColorToRGB(clAqua));
+
+    grid.OnChangeCellAttributes = nullptr;
+    grid.Headings().Items(0)->SetCaption("WWWWWW");
+    Paint();
+    EXPECT_EQ(slice(1), face);  // the middle one holds the wider caption
+    EXPECT_EQ(slice(3), face);
+    TCanvas measure;
+    measure.SetFont(grid.Font());
+    const TRect caption = InkBoxOver(image, {41, 1, 163, 18}, clBlack, clBtnFace);
+    EXPECT_NEAR(caption.Width(), measure.TextWidth("WWWWWW"), 3);
+
+    // Pressed, the whole heading is lowered (its centred caption moves by half the 2
+    // pixels the face gives up); released, raised again.
+    const TRect raised = InkBoxOver(image, {41, 1, 163, 18}, clBlack, clBtnFace);
+    grid.MouseDown(mbLeft, {}, Cell(2, 0).Left + 5, 5);
+    Paint();
+    EXPECT_EQ(At(41, 0), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(InkBoxOver(image, {41, 1, 163, 18}, clBlack, clBtnFace).Left, raised.Left + 1);
+    grid.MouseUp(mbLeft, {}, Cell(2, 0).Left + 5, 5);
+    Paint();
+    EXPECT_EQ(At(41, 0), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(InkBoxOver(image, {41, 1, 163, 18}, clBlack, clBtnFace), raised);
+}
+
 TEST_F(Drawing, TitlesHaveARaisedBevelAndAPressedOneIsLoweredWithItsTextMoved) {
     // The pressed text area loses 2 pixels at the left and top: a text aligned
     // there moves by 2 (a centred one would move by 1).

@@ -69,6 +69,121 @@ TEST_F(CanvasTest, DottedPenDrawsThreeOnThreeOff) {
         EXPECT_EQ(At(x, 0), expected[x]) << x;
 }
 
+// Every styled one-pixel pen, along and across the rows, forwards and backwards and
+// on the slant: the n-th pixel of the line is drawn when the pen's pattern is on at
+// n, and drawn once (in XOR mode a pixel drawn twice would be white again).
+TEST_F(CanvasTest, StyledPenLaysItsPatternFromTheStartPointDrawingEachPixelOnce) {
+    struct Style {
+        TPenStyle style;
+        std::vector<int> onOff;
+    };
+    const Style styles[] = {{psDash, {18, 6}},
+                            {psDot, {3, 3}},
+                            {psDashDot, {9, 6, 3, 6}},
+                            {psDashDotDot, {9, 3, 3, 3, 3, 3}}};
+    auto on = [](const std::vector<int>& onOff, int n) {
+        int total = 0;
+        for (int length : onOff)
+            total += length;
+        n %= total;
+        for (size_t i = 0;; ++i) {
+            if (n < onOff[i])
+                return i % 2 == 0;
+            n -= onOff[i];
+        }
+    };
+    struct Line {
+        TPoint from, to;
+        // The n-th pixel: one step along the line's longer axis each.
+        TPoint step;
+    };
+    const Line lines[] = {
+        {{2, 5}, {57, 5}, {1, 0}},   {{57, 7}, {2, 7}, {-1, 0}}, {{4, 1}, {4, 39}, {0, 1}},
+        {{6, 39}, {6, 1}, {0, -1}},  {{0, 10}, {55, 30}, {1, 0}}, {{30, 0}, {45, 38}, {0, 1}},
+    };
+    for (const Style& style : styles)
+        for (const Line& line : lines)
+            for (const TPenMode mode : {pmCopy, pmXor}) {
+                SCOPED_TRACE(testing::Message() << "style " << style.style << " from " << line.from.X << ","
+                                                << line.from.Y << " to " << line.to.X << "," << line.to.Y
+                                                << (mode == pmXor ? " xor" : ""));
+                Clear();
+                canvas.Pen().SetStyle(style.style);
+                canvas.Pen().SetMode(mode);
+                canvas.Pen().SetColor(mode == pmXor ? clWhite : clBlack);
+                canvas.MoveTo(line.from.X, line.from.Y);
+                canvas.LineTo(line.to.X, line.to.Y);
+                const int steps = std::max(std::abs(line.to.X - line.from.X), std::abs(line.to.Y - line.from.Y));
+                for (int n = 0; n < steps; ++n) {
+                    // The row (column) of the n-th pixel, wherever the slant puts it.
+                    const TRect across = line.step.Y == 0
+                                             ? TRect{line.from.X + n * line.step.X, 0, line.from.X + n * line.step.X + 1,
+                                                     image.height()}
+                                             : TRect{0, line.from.Y + n * line.step.Y, image.width(),
+                                                     line.from.Y + n * line.step.Y + 1};
+                    const TRect ink = test::InkBox(image, across, clBlack);
+                    const bool drawn = !IsRectEmpty(ink);
+                    ASSERT_EQ(drawn, on(style.onOff, n)) << "pixel " << n;
+                    if (drawn) {
+                        ASSERT_EQ(ink.Right - ink.Left, 1) << "pixel " << n;
+                        ASSERT_EQ(ink.Bottom - ink.Top, 1) << "pixel " << n;
+                    }
+                }
+            }
+}
+
+// A text is shaped once and then drawn from its glyphs: the pixels are those of the
+// painter drawing the text itself, the first time and again, in the faces and
+// sizes the windows use, with accents, a Greek letter from another face, spaces
+// and a text that does not start at a whole pixel of the font's design.
+TEST(CanvasText, DrawsTheSamePixelsAsThePainterDoesEveryTime) {
+    struct Face {
+        const char* name;
+        int pixels;
+        bool bold;
+    };
+    const Face faces[] = {{"Arial", 11, false},      {"Arial", 12, true},        {"Small Fonts", 9, false},
+                          {"Small Fonts", 9, true},  {"MS Serif", 9, false},     {"MS Sans Serif", 11, false},
+                          {"Courier New", 13, false}, {"Times New Roman", 16, true}};
+    const char* texts[] = {"Čtvrthodina:", "1255,8", "Celkem: [kWh]", "cos φ", "ÚT  05.03.2024", "Ř x ř", "WAVE fi"};
+    for (const Face& face : faces)
+        for (const char* text : texts)
+            for (int pass = 0; pass < 2; ++pass) {
+                SCOPED_TRACE(testing::Message() << face.name << " " << face.pixels << (face.bold ? " bold " : " ")
+                                                << text << " pass " << pass);
+                TFont font;
+                font.SetName(face.name);
+                font.SetHeight(-face.pixels);
+                font.SetColor(clNavy);
+                if (face.bold)
+                    font.SetStyle({fsBold});
+                QImage drawn(160, 30, QImage::Format_RGB32);
+                drawn.fill(Qt::white);
+                {
+                    TCanvas canvas;
+                    canvas.BeginPaint(&drawn);
+                    canvas.Brush().SetColor(clYellow);
+                    canvas.FillRect({0, 0, 80, 30});  // the painter left in the fills' mode
+                    canvas.Brush().SetStyle(bsClear);
+                    canvas.SetFont(font);
+                    canvas.TextOut(3, 5, text);
+                    canvas.EndPaint();
+                }
+                QImage expected(160, 30, QImage::Format_RGB32);
+                expected.fill(Qt::white);
+                {
+                    QPainter p(&expected);
+                    p.setCompositionMode(QPainter::CompositionMode_Source);
+                    p.fillRect(QRect(0, 0, 80, 30), QColor(255, 255, 0));
+                    const QFont f = ToQFont(font);
+                    p.setFont(f);
+                    p.setPen(QColor(0, 0, 128));
+                    p.drawText(QPoint(3, 5 + QFontMetrics(f).ascent()), QString::fromUtf8(text));
+                }
+                ASSERT_TRUE(drawn == expected);
+            }
+}
+
 TEST_F(CanvasTest, XorPenTwiceRestoresThePicture) {
     canvas.Brush().SetColor(clBlue);
     canvas.FillRect({0, 0, 20, 2});
