@@ -54,15 +54,22 @@ void ReadWholeDescriptor(int fd, const std::string& path, std::vector<uint8_t>& 
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     if (size > maxBytes)
         RaiseTooLarge(tooLarge, path, size);
+    // Room to grow by: the file may have grown meanwhile; one byte past the bound
+    // is enough to tell.
+    const auto growth = [maxBytes](uint64_t done) {
+        const uint64_t room = maxBytes - done;
+        return static_cast<size_t>(room < 4096 ? room + 1 : 4096);
+    };
+    // The read that finds the end reads into that room, which is therefore there
+    // from the start: growing would copy the whole file once more.
+    bytes.reserve(static_cast<size_t>(size) + growth(size));
     bytes.resize(static_cast<size_t>(size));
     size_t done = 0;
     while (true) {
         if (done == bytes.size()) {
-            // The file grew meanwhile; one byte past the bound is enough to tell.
             if (done > maxBytes)
                 RaiseTooLarge(tooLarge, path, done);
-            const uint64_t room = maxBytes - done;
-            bytes.resize(bytes.size() + static_cast<size_t>(room < 4096 ? room + 1 : 4096));
+            bytes.resize(bytes.size() + growth(done));
         }
         const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0) {
