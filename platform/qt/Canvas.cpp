@@ -95,6 +95,35 @@ const std::vector<int>& DashPattern(TPenStyle style) {
     }
 }
 
+// Calls dash(from, to) for each stretch [from, to) of the pixels 0 .. len - 1 of a
+// line that the pattern draws when its first pixel has the given phase: the whole
+// line for a solid one.
+template <typename Dash>
+void ForEachDash(const std::vector<int>& pattern, int phase, int len, Dash dash) {
+    if (len <= 0)
+        return;
+    if (pattern.empty()) {
+        dash(0, len);
+        return;
+    }
+    int total = 0;
+    for (int n : pattern)
+        total += n;
+    int at = 0;
+    size_t part = 0;
+    int into = phase % total;
+    while (into >= pattern[part])
+        into -= pattern[part++];
+    while (at < len) {
+        const int next = std::min(len, at + pattern[part] - into);
+        if (part % 2 == 0)
+            dash(at, next);
+        at = next;
+        into = 0;
+        part = (part + 1) % pattern.size();
+    }
+}
+
 bool DashOn(const std::vector<int>& pattern, int phase) {
     if (pattern.empty())
         return true;
@@ -127,6 +156,15 @@ void TCanvas::BeginPaint(QImage* image) {
     painter_ = ownPainter_.get();
 }
 
+void TCanvas::BeginPaint(QImage* band, int top, int height) {
+    BeginPaint(band);
+    if (!ownPainter_)
+        return;
+    ownPainter_->translate(0, -top);
+    bandTop_ = top;
+    bandOfHeight_ = height;
+}
+
 void TCanvas::BeginPaint(QPainter* painter) {
     EndPaint();
     painter_ = painter;
@@ -141,6 +179,8 @@ void TCanvas::EndPaint() {
     }
     painter_ = nullptr;
     image_ = nullptr;
+    bandTop_ = 0;
+    bandOfHeight_ = 0;
     clip_.reset();
 }
 
@@ -163,7 +203,7 @@ QPainter* TCanvas::Painter() { return Prepared(); }
 
 TRect TCanvas::SurfaceRect() const {
     if (image_)
-        return {0, 0, image_->width(), image_->height()};
+        return {0, 0, image_->width(), bandOfHeight_ > 0 ? bandOfHeight_ : image_->height()};
     if (painter_ && painter_->device())
         return {0, 0, painter_->device()->width(), painter_->device()->height()};
     return {};
@@ -264,28 +304,39 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
     const TPenMode mode = pen_.Mode();
     if (mode == pmNop)
         return;
+    // A line beside the band being drawn is stepped over as if drawn, its dashes
+    // going on from where they would have.
+    if (OutsideBand(std::min(y1, y2) - w / 2, std::max(y1, y2) - w / 2 + w - 1)) {
+        dashPhase += std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + (lastPoint ? 1 : 0);
+        return;
+    }
     // The painter is made ready once for the whole line, not for every pixel.
     QColor fill;
     QPainter* p = PreparedFill(color, mode, fill);
     if (!p)
         return;
-    // Solid lines fill each straight run of pixels (a column of a steep line, a
-    // row of a flat one) in one piece; dashed ones go pixel by pixel.
+    // Each straight run of pixels (a column of a steep line, a row of a flat one,
+    // a dash) is filled in one piece. The squares of a wide dashed pen overlap, so
+    // in a mode other than copying they go one by one, as they always have.
+    const bool runsWhole = w == 1 || mode == pmCopy;
     TRect run;
     bool inRun = false;
     auto flush = [&] {
-        if (inRun)
-            p->fillRect(QRect(std::min(run.Left, run.Right) - w / 2, std::min(run.Top, run.Bottom) - w / 2,
-                              std::abs(run.Right - run.Left) + w, std::abs(run.Bottom - run.Top) + w),
+        const int top = std::min(run.Top, run.Bottom) - w / 2, rows = std::abs(run.Bottom - run.Top) + w;
+        if (inRun && !OutsideBand(top, top + rows - 1))
+            p->fillRect(QRect(std::min(run.Left, run.Right) - w / 2, top, std::abs(run.Right - run.Left) + w, rows),
                         fill);
         inRun = false;
     };
     auto plot = [&](int x, int y) {
         if (!pattern.empty()) {
-            if (DashOn(pattern, dashPhase))
-                p->fillRect(QRect(x - w / 2, y - w / 2, w, w), fill);
-            ++dashPhase;
-            return;
+            const bool on = DashOn(pattern, dashPhase++);
+            if (!on || !runsWhole) {
+                flush();
+                if (on)
+                    p->fillRect(QRect(x - w / 2, y - w / 2, w, w), fill);
+                return;
+            }
         }
         if (inRun && ((x == run.Left && x == run.Right) || (y == run.Top && y == run.Bottom))) {
             run.Right = x;
@@ -296,19 +347,19 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
         run = {x, y, x, y};
         inRun = true;
     };
-    // Straight runs are filled in one piece (the common case: borders and grid lines).
-    if ((y1 == y2 || x1 == x2) && pattern.empty()) {
-        int len = std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + (lastPoint ? 1 : 0);
-        if (len <= 0)
-            return;
-        if (y1 == y2) {
-            const int left = x2 >= x1 ? x1 : x1 - len + 1;
-            p->fillRect(ToQRect(Bounds(left - w / 2, y1 - w / 2, len + w - 1, w)), fill);
-        } else {
-            const int top = y2 >= y1 ? y1 : y1 - len + 1;
-            p->fillRect(ToQRect(Bounds(x1 - w / 2, top - w / 2, w, len + w - 1)), fill);
-        }
-        dashPhase += len;
+    // Straight lines (the common case: borders and grid lines) are filled a dash,
+    // or the whole line, in one piece: the runs the pixel steps below would make.
+    if ((y1 == y2 || x1 == x2) && runsWhole) {
+        const int len = std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + (lastPoint ? 1 : 0);
+        const int step = y1 == y2 ? (x2 >= x1 ? 1 : -1) : (y2 >= y1 ? 1 : -1);
+        ForEachDash(pattern, dashPhase, len, [&](int from, int to) {
+            // Pixels from .. to - 1 along the line.
+            const int a = step > 0 ? from : -(to - 1), b = step > 0 ? to - 1 : -from;
+            run = y1 == y2 ? TRect{x1 + a, y1, x1 + b, y1} : TRect{x1, y1 + a, x1, y1 + b};
+            inRun = true;
+            flush();
+        });
+        dashPhase += std::max(len, 0);
         return;
     }
     int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
@@ -316,13 +367,13 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
     int err = dx + dy;
     int x = x1, y = y1;
     while (true) {
-        if (x == x2 && y == y2) {
-            if (lastPoint)
-                plot(x, y);
+        const bool end = x == x2 && y == y2;
+        if (!end || lastPoint)
+            plot(x, y);
+        if (end) {
             flush();
             break;
         }
-        plot(x, y);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -383,9 +434,20 @@ void TCanvas::Ellipse(const TRect& r) {
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
+    y -= bandTop_;
     if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
         return clNone;
     return FromQRgb(image_->pixel(x, y));
+}
+
+bool TCanvas::OutsideBand(int top, int bottom) const {
+    return bandOfHeight_ > 0 && image_ && (bottom < bandTop_ || top >= bandTop_ + image_->height());
+}
+
+bool TCanvas::LineAwayFromBand(int top, int height) const {
+    // Accents and descenders may reach a little beyond their line: a line a whole
+    // line away from the band is sure to miss it.
+    return OutsideBand(top - height, top + 2 * height);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) { FillPixels(Bounds(x, y, 1, 1), color, pmCopy); }
@@ -493,7 +555,7 @@ const TCanvasFont& CanvasFont(const TFont& font) {
 
 int TCanvas::TextWidth(const std::string& text) const { return TextExtent(text).cx; }
 
-int TCanvas::TextHeight(const std::string& text) const { return TextExtent(text).cy; }
+int TCanvas::TextHeight(const std::string&) const { return CanvasFont(font_).Metrics.height(); }
 
 TSize TCanvas::TextExtent(const std::string& text) const {
     const QFontMetrics& fm = CanvasFont(font_).Metrics;
@@ -519,7 +581,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     const QFontMetrics& fm = font.Metrics;
     const QString s = QString::fromStdString(text);
     const int w = fm.horizontalAdvance(s);
-    if (QPainter* p = Prepared())
+    QPainter* p = LineAwayFromBand(y, fm.height()) ? nullptr : Prepared();
+    if (p)
         PaintText(p, f, fm, QRect(x, y, w, fm.height()), x, y, s);
     penPos_ = {x + w, y};
 }
@@ -540,7 +603,7 @@ void TCanvas::TextOutRotated(int x, int y, const std::string& text, int escapeme
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
-    QPainter* p = Prepared();
+    QPainter* p = OutsideBand(r.Top, r.Bottom - 1) ? nullptr : Prepared();
     if (!p)
         return;
     const TCanvasFont& font = CanvasFont(font_);
@@ -761,6 +824,10 @@ int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
             x = r.Left + (r.Width() - w) / 2;
         else if (flags & DT_RIGHT)
             x = r.Right - w;
+        if (LineAwayFromBand(y, lh)) {
+            y += lh;
+            continue;
+        }
         PaintText(p, f, fm, QRect(x, y, w, lh), x, y, l.text);
         if (l.underline >= 0 && l.underline < l.text.size()) {
             const int ux = x + fm.horizontalAdvance(l.text.left(l.underline));
