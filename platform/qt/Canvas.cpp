@@ -4,7 +4,10 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 namespace zeko {
@@ -566,12 +570,16 @@ QRegion TCanvas::ClipWithin(const TRect& r) const {
     return clip_ ? clip_->intersected(ToQRect(r)) : QRegion(ToQRect(r));
 }
 
-void TCanvas::PaintText(QPainter* p, const QFont& font, const QFontMetrics& fm, const QRect& behind, int x, int y,
-                        const QString& text) {
+void TCanvas::PrepareText(QPainter* p, const QFont& font, const QRect& behind) {
     if (brush_.Style() != bsClear)
         p->fillRect(behind, ToQColor(brush_.Color()));
     p->setFont(font);
     p->setPen(ToQColor(font_.Color()));
+}
+
+void TCanvas::PaintText(QPainter* p, const QFont& font, const QFontMetrics& fm, const QRect& behind, int x, int y,
+                        const QString& text) {
+    PrepareText(p, font, behind);
     p->drawText(QPoint(x, y + fm.ascent()), text);
 }
 
@@ -618,7 +626,42 @@ namespace {
 struct TextLine {
     QString text;
     int underline = -1;  // index of the character marked by a prefix, or -1
+    // Its glyphs as shaped for the first paint, their places from the baseline's
+    // start (see GlyphsOf).
+    mutable std::optional<QList<QGlyphRun>> glyphs;
 };
+
+// Whether the line's glyphs, shaped once, paint as its text would: on an image or
+// a widget (a printer's or a PDF's text stays text) in a font without lines of its
+// own, and without tabs, which a layout places otherwise.
+bool PaintsAsGlyphs(const QPainter* p, const QFont& font, const QString& text) {
+    return p->paintEngine() != nullptr && p->paintEngine()->type() == QPaintEngine::Raster && !font.underline() &&
+           !font.strikeOut() && !font.overline() && !text.contains(QLatin1Char('\t'));
+}
+
+// Shaping a text is a good part of painting it, and grids paint the same texts at
+// every paint.
+const QList<QGlyphRun>& GlyphsOf(const TextLine& line, const QFont& font) {
+    if (!line.glyphs) {
+        QTextLayout layout(line.text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine laid = layout.createLine();
+        layout.endLayout();
+        QList<QGlyphRun> runs = layout.glyphRuns();
+        const qreal baseline = laid.y() + laid.ascent();
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> places = run.positions();
+            for (QPointF& place : places)
+                place.ry() -= baseline;
+            run.setPositions(places);
+        }
+        line.glyphs = std::move(runs);
+    }
+    return *line.glyphs;
+}
 
 // Removes the prefix marks: "&x" underlines x, "&&" is one "&".
 TextLine StripPrefix(const QString& s) {
@@ -828,7 +871,13 @@ int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
             y += lh;
             continue;
         }
-        PaintText(p, f, fm, QRect(x, y, w, lh), x, y, l.text);
+        if (PaintsAsGlyphs(p, f, l.text)) {
+            PrepareText(p, f, QRect(x, y, w, lh));
+            for (const QGlyphRun& run : GlyphsOf(l, f))
+                p->drawGlyphRun(QPointF(x, y + fm.ascent()), run);
+        } else {
+            PaintText(p, f, fm, QRect(x, y, w, lh), x, y, l.text);
+        }
         if (l.underline >= 0 && l.underline < l.text.size()) {
             const int ux = x + fm.horizontalAdvance(l.text.left(l.underline));
             const int uw = fm.horizontalAdvance(l.text.at(l.underline));

@@ -218,6 +218,9 @@ private:
     bool OutsideBand(int top, int bottom) const;
     // The same for a line of text from row `top`, `height` rows high.
     bool LineAwayFromBand(int top, int height) const;
+    // The painter set for text in the font and its colour, with `behind` filled
+    // with the brush unless the brush is clear.
+    void PrepareText(QPainter* p, const QFont& font, const QRect& behind);
     // The text by its top-left corner (x, y) in the font colour, over `behind`
     // filled with the brush unless the brush is clear.
     void PaintText(QPainter* p, const QFont& font, const QFontMetrics& fm, const QRect& behind, int x, int y,
