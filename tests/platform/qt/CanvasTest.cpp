@@ -162,6 +162,48 @@ TEST_F(CanvasTest, APagePaintedInBandsIsThePagePaintedWhole) {
     }
 }
 
+// A line of text laid out once paints the glyphs shaped at its first paint again:
+// they must come out as the text itself would, in every face the windows use, at
+// the first paint and at the next.
+TEST_F(CanvasTest, KeptGlyphsPaintAsTheTextWould) {
+    const struct Face {
+        const char* name;
+        int height;
+        bool bold;
+    } faces[] = {{"Small Fonts", 9, false}, {"Small Fonts", 9, true}, {"MS Serif", 9, false},
+                 {"Arial", 11, false},      {"Arial", 12, true},     {"MS Sans Serif", 11, false},
+                 {"Courier New", 13, false}};
+    for (const Face& face : faces)
+        for (const char* text : {"Celkem [kWh]:", "1 234,5", "Průměr ŽŠČŘĎŤŇ žščřďťňůú", "Po÷Pá", "x", "So+Ne 07:31"}) {
+            QImage expected(200, 24, QImage::Format_RGB32);
+            expected.fill(Qt::white);
+            TFont font;
+            font.SetName(face.name);
+            font.SetHeight(-face.height);
+            if (face.bold)
+                font.SetStyle(TFontStyles{fsBold});
+            {
+                QPainter p(&expected);
+                const QFont qfont = ToQFont(font);
+                p.setFont(qfont);
+                p.setPen(Qt::black);
+                p.drawText(QPoint(3, 2 + QFontMetrics(qfont).ascent()), QString::fromUtf8(text));
+            }
+            for (int paint = 1; paint <= 2; ++paint) {
+                QImage drawn(200, 24, QImage::Format_RGB32);
+                drawn.fill(Qt::white);
+                TCanvas c;
+                c.BeginPaint(&drawn);
+                c.SetFont(font);
+                c.Brush().SetStyle(bsClear);
+                TRect r{3, 2, 200, 24};
+                c.DrawText(text, r, DT_LEFT | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+                c.EndPaint();
+                EXPECT_EQ(drawn, expected) << face.name << " " << face.height << " " << text << " paint " << paint;
+            }
+        }
+}
+
 TEST_F(CanvasTest, XorPenTwiceRestoresThePicture) {
     canvas.Brush().SetColor(clBlue);
     canvas.FillRect({0, 0, 20, 2});
