@@ -25,19 +25,10 @@ import sys
 import tempfile
 import time
 
+from processor_time import processor_seconds
+
 MESSAGES = {"day": (1426, 1431), "month": (1427, 1429), "year": (1428, 1430)}  # show, open
 SETTLE = 0.4  # seconds a request is given before its time is read
-
-
-def processor_seconds(pid):
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass
-    return total / 1e9
 
 
 def record(at, index, n):
