@@ -204,7 +204,7 @@ void TTableWindows::ShowProgress(const std::string& text, int steps) {
 
 void TTableWindows::StepProgress() {
     if (InfoForm != nullptr)
-        InfoForm->StepIt();
+        InfoForm->StepItPaced();
     else
         QApplication::processEvents();
 }

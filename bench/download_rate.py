@@ -24,6 +24,8 @@ import sys
 import tempfile
 import time
 
+from processor_time import processor_seconds
+
 GUARD = 0.002
 POLL_INTERVAL = 0.45
 
@@ -61,18 +63,6 @@ def kind_of(frame):
         return None, None
     control = frame[start + 5]
     return (control >> 5) & 3, frame[start + 6] | (frame[start + 7] << 8)
-
-
-def processor_seconds(pid):
-    """The time the threads of a process have run, in nanoseconds from the scheduler."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass
-    return total / 1e9
 
 
 def processor_use(pid, seconds):

@@ -61,9 +61,9 @@ void ReadWholeDescriptor(int fd, const std::string& path, std::vector<uint8_t>& 
     size_t done = 0;
     while (true) {
         if (done == bytes.size()) {
-            // The file grew meanwhile; one byte past the bound is enough to tell.
             if (done > maxBytes)
                 RaiseTooLarge(tooLarge, path, done);
+            // The file grew meanwhile; one byte past the bound is enough to tell.
             const uint64_t room = maxBytes - done;
             bytes.resize(bytes.size() + static_cast<size_t>(room < 4096 ? room + 1 : 4096));
         }

@@ -53,6 +53,14 @@ TDateTime QuarterWindowStart(TDateTime dateTime) {
     return FromSeconds(ToSeconds(QuarterWindowEnd(dateTime)) - 15 * 60);
 }
 
+int64_t QuarterWindowStartSeconds(int64_t seconds) {
+    int64_t day = seconds / 86400;
+    if (seconds % 86400 < 0)
+        --day;
+    const int of = static_cast<int>(seconds - day * 86400);
+    return day * 86400 + WindowEndSecond(of / 3600, of / 60 % 60, of % 60) - 15 * 60;
+}
+
 int QuarterWindowEndMinute(int hour, int minute, int second) {
     const int m = static_cast<int>(WindowEndSecond(hour, minute, second) / 60);
     return m >= 24 * 60 ? m - 24 * 60 : m;

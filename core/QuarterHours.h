@@ -30,6 +30,8 @@ int QuarterWindowStartMinute(int hour, int minute, int second);
 // the next hour (00:07:31 of the next day after 23:52:31).
 TDateTime QuarterWindowEnd(TDateTime dateTime);
 TDateTime QuarterWindowStart(TDateTime dateTime);  // the end minus 15 minutes
+// The same start for a time in whole seconds since 30 Dec 1899 (ToSeconds).
+int64_t QuarterWindowStartSeconds(int64_t seconds);
 // The same end as a minute of day without the seconds (hh:07, :22, :37, :52; an
 // hour of 24 becomes 0); schedule band edges are rounded with it.
 int QuarterWindowEndMinute(int hour, int minute, int second);

@@ -72,9 +72,9 @@ uint64_t TimeStampKey(const TRegulatorRecord& r) {
 TRecordIdentity IdentityOf(const TRegulatorRecord& r) { return {TimeStampKey(r), r.Index}; }
 
 bool RecordSeconds(const TRegulatorRecord& r, int64_t& seconds) {
-    TDateTime date = 0, time = 0;
-    if (r.Year > 99 || !TryEncodeDate(ExpandYear(r.Year), r.Month, r.Day, date) ||
-        !TryEncodeTime(r.Hour, r.Minute, r.Second, 0, time))
+    TDateTime date = 0;
+    if (r.Year > 99 || r.Hour > 23 || r.Minute > 59 || r.Second > 59 ||
+        !TryEncodeDate(ExpandYear(r.Year), r.Month, r.Day, date))
         return false;
     seconds = static_cast<int64_t>(date) * 86400 + r.Hour * 3600 + r.Minute * 60 + r.Second;
     return true;

@@ -10,7 +10,9 @@
 #include "platform/ProgramDir.h"
 #include "platform/TextFiles.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -238,60 +240,93 @@ TScheduleLookup::TScheduleLookup(std::string tariffFile, std::string shiftFile)
     : tariffFile_(OrProgramFile(tariffFile, TariffHistoryFile)),
       shiftFile_(OrProgramFile(shiftFile, ShiftHistoryFile)) {}
 
-namespace {
-
-// Each record's body decoded once, beside its record.
-template <typename Table>
-std::vector<Table> DecodeAll(const THistoryList& list, const Table& fallback) {
-    std::vector<Table> tables(list.size(), fallback);
-    for (size_t i = 0; i < list.size(); ++i)
-        tables[i].ReadBody(list[i].Body.data(), list[i].Body.size());
-    return tables;
+template <typename Table, size_t DayTypes>
+void TScheduleLookup::TDecodedHistory<Table, DayTypes>::Load(THistoryList list, const Table& fallback) {
+    list_ = std::move(list);
+    tables_.assign(list_.size() + 1, fallback);
+    for (size_t i = 0; i < list_.size(); ++i)
+        tables_[i].ReadBody(list_[i].Body.data(), list_[i].Body.size());
+    masks_.resize(tables_.size());
 }
 
-} // namespace
+template <typename Table, size_t DayTypes>
+size_t TScheduleLookup::TDecodedHistory<Table, DayTypes>::Choose(TDateTime Date) {
+    if (chosenFrom_ <= Date && Date < chosenUntil_)
+        return chosen_;
+    const THistoryRecord* r = ValidHistoryRecord(list_, Date);
+    chosen_ = r ? static_cast<size_t>(r - list_.data()) : list_.size();
+    // The choice changes only where a record starts: it holds from the latest start
+    // not after Date to the earliest one after it.
+    chosenFrom_ = -std::numeric_limits<TDateTime>::infinity();
+    chosenUntil_ = std::numeric_limits<TDateTime>::infinity();
+    for (const THistoryRecord& record : list_) {
+        if (record.ValidFrom <= Date)
+            chosenFrom_ = std::max(chosenFrom_, record.ValidFrom);
+        else if (record.ValidFrom > Date)
+            chosenUntil_ = std::min(chosenUntil_, record.ValidFrom);
+    }
+    return chosen_;
+}
+
+template <typename Table, size_t DayTypes>
+const Table& TScheduleLookup::TDecodedHistory<Table, DayTypes>::At(TDateTime Date) {
+    return tables_[Choose(Date)];
+}
+
+template <typename Table, size_t DayTypes>
+template <typename MaskOf>
+uint8_t TScheduleLookup::TDecodedHistory<Table, DayTypes>::MaskAt(TDateTime Date, int DayType, int Minute,
+                                                                    MaskOf mask) {
+    const size_t chosen = Choose(Date);
+    if (DayType < 0 || static_cast<size_t>(DayType) >= DayTypes || Minute < 0 || Minute >= MinutesPerDay)
+        return mask(tables_[chosen], DayType, Minute);
+    std::unique_ptr<TMinuteMasks>& masks = masks_[chosen];
+    if (!masks) {
+        masks = std::make_unique<TMinuteMasks>();
+        for (auto& dayType : *masks)
+            dayType.fill(NotYetKnown);
+    }
+    uint8_t& known = (*masks)[static_cast<size_t>(DayType)][static_cast<size_t>(Minute)];
+    if (known == NotYetKnown)
+        known = mask(tables_[chosen], DayType, Minute);
+    return known;
+}
 
 void TScheduleLookup::LoadBoth() {
     if (loaded_)
         return;
     loaded_ = true;
     std::vector<THistoryLoad> loads(2);
-    tariffs_ = LoadOrEmpty(tariffFile_, TTariffTable::BodySize, loads[0]);
-    shifts_ = LoadOrEmpty(shiftFile_, TShiftTable::BodySize, loads[1]);
-    tariffTables_ = DecodeAll(tariffs_, DefaultTariffTable);
-    shiftTables_ = DecodeAll(shifts_, DefaultShiftTable);
+    tariffs_.Load(LoadOrEmpty(tariffFile_, TTariffTable::BodySize, loads[0]), DefaultTariffTable);
+    shifts_.Load(LoadOrEmpty(shiftFile_, TShiftTable::BodySize, loads[1]), DefaultShiftTable);
     if (!loads[0].Whole() || !loads[1].Whole()) {
         reported_ = true;
         ReportLoadError(loads);
     }
 }
 
-template <typename Table>
-const Table& TScheduleLookup::Decoded(const THistoryList& list, const std::vector<Table>& tables, TDateTime Date,
-                                      const Table& fallback) {
-    const THistoryRecord* r = ValidHistoryRecord(list, Date);
-    return r ? tables[static_cast<size_t>(r - list.data())] : fallback;
-}
-
 TTariffTable TScheduleLookup::TariffTableAt(TDateTime Date) {
     LoadBoth();
-    return Decoded(tariffs_, tariffTables_, Date, DefaultTariffTable);
+    return tariffs_.At(Date);
 }
 
 TShiftTable TScheduleLookup::ShiftTableAt(TDateTime Date) {
     LoadBoth();
-    return Decoded(shifts_, shiftTables_, Date, DefaultShiftTable);
+    return shifts_.At(Date);
 }
 
 bool TScheduleLookup::ShiftMaskAt(int Minute, uint8_t& Mask, TDateTime Date) {
     LoadBoth();
-    Mask = ShiftMask(Decoded(shifts_, shiftTables_, Date, DefaultShiftTable), Minute);
+    Mask = shifts_.MaskAt(Date, 0, Minute,
+                          [](const TShiftTable& table, int, int minute) { return ShiftMask(table, minute); });
     return Mask != 0;
 }
 
 bool TScheduleLookup::TariffMaskAt(int Minute, uint8_t& Mask, int DayType, TDateTime Date) {
     LoadBoth();
-    Mask = TariffMask(Decoded(tariffs_, tariffTables_, Date, DefaultTariffTable), DayType, Minute);
+    Mask = tariffs_.MaskAt(Date, DayType, Minute, [](const TTariffTable& table, int dayType, int minute) {
+        return TariffMask(table, dayType, minute);
+    });
     return Mask != 0;
 }
 

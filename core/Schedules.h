@@ -11,12 +11,15 @@
 // ReadHistoryRecords) is reported the same way, with its place, and never used;
 // the intact records before and after it still are. Where
 // no history record applies, the program-wide DefaultTariffTable and
-// DefaultShiftTable are used; nothing here changes them.
+// DefaultShiftTable are used (a lookup takes them as they stand at its first use);
+// nothing here changes them.
 #include "core/HistoryFormat.h"
 #include "platform/DateTime.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,20 +111,40 @@ public:
     bool Reported() const { return reported_; }
 
 private:
+    // The decoded tables of one history file; the one valid at a date is found once
+    // for the run of dates it stays valid over, and the mask of a minute of a table
+    // once, when first asked for: a month's evaluation asks for one per record.
+    template <typename Table, size_t DayTypes>
+    class TDecodedHistory {
+    public:
+        // The list's bodies decoded over `fallback`, which applies where no record does.
+        void Load(THistoryList list, const Table& fallback);
+        const Table& At(TDateTime Date);
+        // The mask `mask`(table, day type, minute) gives of the table valid at Date.
+        template <typename MaskOf>
+        uint8_t MaskAt(TDateTime Date, int DayType, int Minute, MaskOf mask);
+
+    private:
+        static constexpr int MinutesPerDay = 24 * 60;
+        static constexpr uint8_t NotYetKnown = 0xFF;  // no mask has all bits
+        using TMinuteMasks = std::array<std::array<uint8_t, MinutesPerDay>, DayTypes>;
+        size_t Choose(TDateTime Date);
+
+        THistoryList list_;
+        std::vector<Table> tables_;  // one per record of the list, then the fallback
+        std::vector<std::unique_ptr<TMinuteMasks>> masks_;
+        size_t chosen_ = 0;
+        TDateTime chosenFrom_ = 1, chosenUntil_ = 0;  // the dates [from, until) of chosen_
+    };
+
     // Both files at the first use of either, so that what is wrong with them is
     // told in one box.
     void LoadBoth();
-    // The decoded table of the list valid at Date: a month's evaluation asks for
-    // one per record, so the bodies are decoded once, at loading.
-    template <typename Table>
-    const Table& Decoded(const THistoryList& list, const std::vector<Table>& tables, TDateTime Date,
-                         const Table& fallback);
 
     std::string tariffFile_, shiftFile_;
     bool loaded_ = false;
-    THistoryList tariffs_, shifts_;
-    std::vector<TTariffTable> tariffTables_;
-    std::vector<TShiftTable> shiftTables_;
+    TDecodedHistory<TTariffTable, 2> tariffs_;
+    TDecodedHistory<TShiftTable, 1> shifts_;
     bool reported_ = false;
 };
 

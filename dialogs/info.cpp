@@ -100,12 +100,24 @@ void TInfoForm::Start(const std::string& text, int steps, bool abortButton) {
         Btn_Prerusit->show();
     show();
     repaint();
+    pacedSteps_ = 0;
+    barShown_.start();
     QApplication::processEvents();
 }
 
 void TInfoForm::StepIt() {
     if (ProgressBar->value() < ProgressBar->maximum())
         ProgressBar->setValue(ProgressBar->value() + 1);
+    QApplication::processEvents();
+}
+
+void TInfoForm::StepItPaced() {
+    ++pacedSteps_;
+    if (!barShown_.isValid() || barShown_.elapsed() >= PaceMs) {
+        ProgressBar->setValue(std::min(ProgressBar->value() + pacedSteps_, ProgressBar->maximum()));
+        pacedSteps_ = 0;
+        barShown_.start();
+    }
     QApplication::processEvents();
 }
 

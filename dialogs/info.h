@@ -5,6 +5,8 @@
 // One instance (InfoForm) lives from program start to exit, hidden between uses.
 #include "platform/qt/Forms.h"
 
+#include <QElapsedTimer>
+
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -33,11 +35,16 @@ public:
     void Start(const std::string& text, int steps = 0, bool abortButton = false);
     // Advances the bar by one and lets the event loop run (repaint, the button).
     void StepIt();
+    // The same, but the bar shows how far it has come only as often as the eye can
+    // follow it (every PaceMs): the steps of an evaluation come far faster, and a
+    // paint of the bar at each would cost more than the step.
+    void StepItPaced();
     // Restores the size, hides the bar and the button and closes the box.
     void Finish();
 
     static constexpr int ClientWidth = 236;
     static constexpr int ClientHeight = 61;
+    static constexpr int PaceMs = 30;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,6 +57,8 @@ private:
     int WidthForText() const;
 
     bool aborted_ = false;
+    int pacedSteps_ = 0;      // steps the bar does not show yet
+    QElapsedTimer barShown_;  // since the bar last showed its place
 };
 
 extern TInfoForm* InfoForm;

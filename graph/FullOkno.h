@@ -392,10 +392,15 @@ private:
     std::unique_ptr<QPrinter> printer_;
 };
 
-// Saves the picture as a JPEG file with quality 100, and when that fails with 80,
-// 60 and 40; after the last failure the user is told "Chyba při ukládání souboru".
-// `write` writes the encoded bytes (the file system's writer when empty).
-bool SavePictureAsJpeg(const QImage& picture, const std::string& FileName,
+// Paints the rows top .. top + band height of a picture into the band, which is
+// white when it comes and as wide as the picture.
+using TPictureBandPainter = std::function<void(QImage& band, int top)>;
+// Saves a picture of Width × Height pixels as a JPEG file with quality 100, and when
+// that fails with 80, 60 and 40; after the last failure the user is told "Chyba při
+// ukládání souboru". The picture is painted and encoded a band of rows at a time,
+// so that the whole of it is never in memory. `write` writes the encoded bytes (the
+// file system's writer when empty).
+bool SavePictureAsJpeg(int Width, int Height, const TPictureBandPainter& paint, const std::string& FileName,
                        const std::function<bool(const std::vector<uint8_t>&, int quality)>& write = {});
 
 } // namespace zeko::graph

@@ -147,19 +147,24 @@ bool TFullOkno::RunPrint(bool ToPicture, const std::string& FileName,
         }
     } back{*this};
     Printer().setPageOrientation(QPageLayout::Landscape);
-    QImage picture;  // outlives the canvas drawing on it
+    if (ToPicture) {
+        // The page is drawn anew for each band of its rows, on a fresh canvas as the
+        // whole page would be.
+        return SavePictureAsJpeg(
+            PictureWidth, PictureHeight,
+            [&](QImage& band, int top) {
+                TCanvas canvas;
+                BufferCanvas = &canvas;
+                BufferWidth = PictureWidth;
+                BufferHeight = PictureHeight;
+                canvas.BeginPaint(&band, top, PictureHeight);
+                draw(PictureMetrics(PictureWidth, PictureHeight));
+                canvas.EndPaint();
+            },
+            FileName);
+    }
     TCanvas canvas;
     BufferCanvas = &canvas;
-    if (ToPicture) {
-        picture = QImage(PictureWidth, PictureHeight, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        canvas.BeginPaint(&picture);
-        BufferWidth = PictureWidth;
-        BufferHeight = PictureHeight;
-        draw(PictureMetrics(PictureWidth, PictureHeight));
-        canvas.EndPaint();
-        return SavePictureAsJpeg(picture, FileName);
-    }
     // The page is recorded first and goes to the printer only when it is whole:
     // the printer's document cannot be taken back once begun, so a drawing that
     // fails half way must not begin it.
@@ -499,12 +504,23 @@ void TFullOkno::AlternatePage(bool Colour, const TDeviceMetrics& device) {
 
 // ---------------------------------------------------------------- the picture file
 
-bool SavePictureAsJpeg(const QImage& picture, const std::string& FileName,
+bool SavePictureAsJpeg(int Width, int Height, const TPictureBandPainter& paint, const std::string& FileName,
                        const std::function<bool(const std::vector<uint8_t>&, int quality)>& write) {
-    const TRgbImage rgb = FromQImage(picture);
+    // A band of 256 rows holds 2.2 MB of a picture 2200 pixels wide; the page of
+    // 1650 rows is 7 of them.
+    constexpr int BandRows = 256;
+    QImage band(std::max(Width, 1), std::clamp(Height, 1, BandRows), QImage::Format_RGB32);
     for (const int quality : {100, 80, 60, 40}) {
+        TJpegEncoder encoder(Width, Height, QImageRgb32Layout, quality);
+        for (int top = 0; top < Height; top += band.height()) {
+            band.fill(Qt::white);
+            paint(band, top);
+            if (!encoder.Write(band.constBits(), std::min(band.height(), Height - top),
+                               static_cast<size_t>(band.bytesPerLine())))
+                break;
+        }
         std::vector<uint8_t> bytes;
-        if (!EncodeJpeg(rgb, quality, bytes))
+        if (!encoder.Finish(bytes))
             continue;
         const bool written = write ? write(bytes, quality)
                                    : ReplaceChosenFile(FileName, bytes.data(), bytes.size()) == 0;

@@ -49,10 +49,11 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
     if (year < MinYear || year > MaxYear || month < 1 || month > 12 || day < 1 ||
         day > MonthDays(year, month))
         return false;
-    int64_t days = DaysBeforeYear(year);
-    for (int m = 1; m < month; ++m)
-        days += MonthDays(year, m);
-    days += day - 1;
+    // Days of the year before the 1st of each month, in a common year.
+    static constexpr int daysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    int64_t days = DaysBeforeYear(year) + daysBeforeMonth[month - 1] + day - 1;
+    if (month > 2 && IsLeapYear(year))
+        ++days;
     out = static_cast<double>(days - DateDelta);
     return true;
 }

@@ -22,6 +22,9 @@ bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& out);
 // Raise EConvertError when the parts form no valid date or time.
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int msec = 0);
+// EncodeTime of a second of the day (0..86399), to the last bit; for loops that
+// know their seconds are valid.
+inline TDateTime TimeOfSecond(int secondOfDay) { return secondOfDay * 1000.0 / MSecsPerDay; }
 
 struct DateParts {
     int Year = 0, Month = 0, Day = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/TextFiles.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -108,39 +109,106 @@ bool DecodeJpegFile(const std::string& fileName, TRgbImage& image, std::string* 
 }
 
 bool EncodeJpeg(const TRgbImage& image, int quality, std::vector<uint8_t>& out, std::string* error) {
-    if (image.Width <= 0 || image.Height <= 0 ||
-        image.Rgb.size() != static_cast<size_t>(image.Width) * image.Height * 3) {
+    if (image.Rgb.size() != static_cast<size_t>(std::max(image.Width, 0)) * std::max(image.Height, 0) * 3) {
         SetError(error, "empty image");
         return false;
     }
-    jpeg_compress_struct info;
-    ErrorManager manager;
-    info.err = manager.Install();
-    unsigned char* buffer = nullptr;
-    unsigned long length = 0;
-    if (setjmp(manager.jump)) {
-        jpeg_destroy_compress(&info);
-        std::free(buffer);
-        SetError(error, manager.message);
+    return EncodeJpegPixels(image.Rgb.data(), image.Width, image.Height, static_cast<size_t>(image.Width) * 3,
+                            TPixelLayout::Rgb, quality, out, error);
+}
+
+bool EncodeJpegPixels(const uint8_t* pixels, int width, int height, size_t stride, TPixelLayout layout,
+                      int quality, std::vector<uint8_t>& out, std::string* error) {
+    if (pixels == nullptr) {
+        SetError(error, "empty image");
         return false;
     }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &length);
-    info.image_width = static_cast<JDIMENSION>(image.Width);
-    info.image_height = static_cast<JDIMENSION>(image.Height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality < 1 ? 1 : quality > 100 ? 100 : quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        auto row = const_cast<JSAMPROW>(image.Pixel(0, static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
+    TJpegEncoder encoder(width, height, layout, quality);
+    encoder.Write(pixels, height, stride);
+    return encoder.Finish(out, error);
+}
+
+// libjpeg leaves a failing call by a long jump to the setjmp of the member function
+// that called it; none of them keeps an object with a destructor meanwhile.
+struct TJpegEncoder::TState {
+    jpeg_compress_struct info;
+    ErrorManager manager;
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    bool created = false;
+    std::string failure;           // empty while all went well
+    std::vector<JSAMPROW> rows;  // of the rows being written
+};
+
+TJpegEncoder::TJpegEncoder(int width, int height, TPixelLayout layout, int quality) : state_(new TState) {
+    TState& s = *state_;
+    if (width <= 0 || height <= 0) {
+        s.failure = "empty image";
+        return;
     }
-    jpeg_finish_compress(&info);
-    out.assign(buffer, buffer + length);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
+    s.info.err = s.manager.Install();
+    if (setjmp(s.manager.jump)) {
+        s.failure = s.manager.message;
+        return;
+    }
+    jpeg_create_compress(&s.info);
+    s.created = true;
+    jpeg_mem_dest(&s.info, &s.buffer, &s.length);
+    s.info.image_width = static_cast<JDIMENSION>(width);
+    s.info.image_height = static_cast<JDIMENSION>(height);
+    // libjpeg converts either layout to the same colours.
+    s.info.input_components = layout == TPixelLayout::Rgb ? 3 : 4;
+    s.info.in_color_space = layout == TPixelLayout::Rgb ? JCS_RGB : JCS_EXT_BGRX;
+    jpeg_set_defaults(&s.info);
+    jpeg_set_quality(&s.info, quality < 1 ? 1 : quality > 100 ? 100 : quality, TRUE);
+    jpeg_start_compress(&s.info, TRUE);
+}
+
+TJpegEncoder::~TJpegEncoder() {
+    if (state_->created)
+        jpeg_destroy_compress(&state_->info);
+    std::free(state_->buffer);
+}
+
+bool TJpegEncoder::Write(const uint8_t* pixels, int rows, size_t stride) {
+    TState& s = *state_;
+    if (!s.failure.empty())
+        return false;
+    if (setjmp(s.manager.jump)) {
+        s.failure = s.manager.message;
+        return false;
+    }
+    const int taken = std::min(rows, static_cast<int>(s.info.image_height - s.info.next_scanline));
+    s.rows.resize(static_cast<size_t>(std::max(taken, 0)));
+    for (int y = 0; y < taken; ++y)
+        s.rows[static_cast<size_t>(y)] = const_cast<JSAMPROW>(pixels + static_cast<size_t>(y) * stride);
+    for (int done = 0; done < taken;) {
+        const auto written = static_cast<int>(
+            jpeg_write_scanlines(&s.info, s.rows.data() + done, static_cast<JDIMENSION>(taken - done)));
+        if (written <= 0) {
+            s.failure = "the encoder took no rows";
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+bool TJpegEncoder::Finish(std::vector<uint8_t>& out, std::string* error) {
+    TState& s = *state_;
+    if (s.failure.empty() && s.info.next_scanline < s.info.image_height)
+        s.failure = "the picture is not whole";
+    if (s.failure.empty()) {
+        if (setjmp(s.manager.jump))
+            s.failure = s.manager.message;
+        else
+            jpeg_finish_compress(&s.info);
+    }
+    if (!s.failure.empty()) {
+        SetError(error, s.failure.c_str());
+        return false;
+    }
+    out.assign(s.buffer, s.buffer + s.length);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // an image into a QImage.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,35 @@ bool DecodeJpegFile(const std::string& fileName, TRgbImage& image, std::string* 
 
 // Baseline JPEG of quality 1..100.
 bool EncodeJpeg(const TRgbImage& image, int quality, std::vector<uint8_t>& out, std::string* error = nullptr);
+
+// How the pixels of a picture to encode lie in memory: three bytes R, G, B, or four
+// bytes B, G, R and one not used (a 32-bit pixel 0xffRRGGBB of a little-endian
+// machine).
+enum class TPixelLayout { Rgb, Bgrx };
+// The same of `height` rows of `width` pixels, row y at pixels + y × stride: a
+// picture as it was painted, without a copy in another layout first.
+bool EncodeJpegPixels(const uint8_t* pixels, int width, int height, size_t stride, TPixelLayout layout,
+                      int quality, std::vector<uint8_t>& out, std::string* error = nullptr);
+
+// The same for a picture handed over a few rows at a time, top to bottom, so that
+// the whole of it never needs to be in memory.
+class TJpegEncoder {
+public:
+    TJpegEncoder(int width, int height, TPixelLayout layout, int quality);
+    ~TJpegEncoder();
+    TJpegEncoder(const TJpegEncoder&) = delete;
+    TJpegEncoder& operator=(const TJpegEncoder&) = delete;
+
+    // The next `rows` rows, row y at pixels + y × stride; rows past the picture's
+    // height are not used. False once anything has failed.
+    bool Write(const uint8_t* pixels, int rows, size_t stride);
+    // The encoded picture, once all its rows are written; false, with the reason in
+    // error, when something failed.
+    bool Finish(std::vector<uint8_t>& out, std::string* error = nullptr);
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
 
 } // namespace zeko

@@ -59,13 +59,6 @@ void AggregateSchedules(TScheduleValues& totals, const TScheduleCounts& counts, 
         totals[k] = AggregateValue(totals[k], counts[k], kind);
 }
 
-// A record counts for the weekend when its quarter began on a Saturday, a Sunday
-// or, while holidays are used, a holiday.
-bool WeekendRecord(TDateTime t, bool useHolidays) {
-    const TDateTime windowStart = QuarterWindowStart(t);
-    return IsWeekend(windowStart) || (useHolidays && IsHolidayDate(windowStart));
-}
-
 // True when v becomes the quarter's value.
 bool KeepQuarterValue(TDayResult& day, int row, int slot, double v) {
     double& kept = day.DayQuarterValues[row - 1][slot - 1];
@@ -186,6 +179,16 @@ TVstupyInfo ChannelOfId(uint16_t Id) {
     return channel;
 }
 
+bool TDayEvaluator::WeekendQuarter(int64_t at) {
+    const int64_t day = QuarterWindowStartSeconds(at) / SecondsPerDay;
+    if (day != weekendDay_) {
+        const auto date = static_cast<TDateTime>(day);
+        weekendDay_ = day;
+        weekend_ = IsWeekend(date) || (settings_.UseHolidays && IsHolidayDate(date));
+    }
+    return weekend_;
+}
+
 int TDayEvaluator::EvaluatePeriod(const TVstupyInfo& Channel, int DayStartHour, TDateTime Start,
                                   TDateTime End, bool SkipSchedules, TDayResult& Day,
                                   TPeriodAccumulators& Period) {
@@ -197,59 +200,59 @@ int TDayEvaluator::EvaluatePeriod(const TVstupyInfo& Channel, int DayStartHour, 
     const uint8_t kind = AggregationKindOf(settings_.QuantityTable(), Channel);
     Day.Reset();
 
-    TGraphView view;
-    view.InputMap[0] = Channel.Id;
-    if (own && Channel.DeviceType != FictiveDeviceType) {
-        view.InputMap[1] = static_cast<uint16_t>(ownId + 1);
-        view.InputMap[2] = static_cast<uint16_t>(ownId + 2);
-    }
-    for (TSampleList& list : lists_)
-        list.clear();
+    // Only inputs 0..3 are recorded: a channel of another id has no records.
+    window_.clear();
     const int64_t first = ToSeconds(Start), last = ToSeconds(End) - 1;
-    if (last >= first)
-        records_.ReadRange(view, lists_, FromSeconds(first), FromSeconds(last));
+    if (Channel.Id < RecordInputs && last >= first)
+        records_.ReadRange(FromSeconds(first), FromSeconds(last), window_);
+    const size_t count = window_.size();
+    // The active and the two reactive inputs of the regulator's own measurement, as
+    // far as they are recorded inputs.
+    std::array<const std::vector<double>*, PowerSeriesCount> powers{};
+    if (own && count > 0) {
+        powers[0] = &window_.Values[Channel.Id];
+        if (Channel.DeviceType != FictiveDeviceType)
+            for (uint16_t j = 1; j < PowerSeriesCount; ++j)
+                if (ownId + j < RecordInputs)
+                    powers[j] = &window_.Values[ownId + j];
+    }
 
-    const TSampleList& samples = lists_[0];
     TQuarterRecords quarterRecords;
     TQuarterTariffs quarterTariffs{};
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const TChannelSample& s = samples[i];
-        TDateTime date, time;
-        if (!TryEncodeDate(ExpandYear(s.Year), s.Month, s.Day, date) ||
-            !TryEncodeTime(s.Hour, s.Minute, s.Second, 0, time))
-            continue;
-        const TDateTime t = date + time;
-        const double v = s.Value;
-        const int slot = QuarterHourSlot(s.Minute, s.Second);
-        const int row = DayRowOf(s.Hour, s.Minute, s.Second, startHour);
-        const int32_t second = s.Hour * 3600 + s.Minute * 60 + s.Second;
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t at = window_.Seconds[i];
+        const int32_t second = static_cast<int32_t>(at % SecondsPerDay);
+        const int hour = second / 3600, minute = second / 60 % 60, s = second % 60;
+        const double v = window_.Values[Channel.Id][i];
+        const int slot = QuarterHourSlot(minute, s);
+        const int row = DayRowOf(hour, minute, s, startHour);
         if (KeepQuarterValue(Day, row, slot, v))
             quarterRecords[row - 1][slot - 1] = {second, i};
 
         if (!SkipSchedules) {
-            const bool weekend = WeekendRecord(t, settings_.UseHolidays);
+            const TDateTime t = static_cast<double>(at / SecondsPerDay) + TimeOfSecond(second);
+            const bool weekend = WeekendQuarter(at);
             (weekend ? Period.PeriodWeekendTotal : Period.PeriodWorkdayTotal) += v;
             (weekend ? Period.PeriodWeekendCount : Period.PeriodWorkdayCount) += 1;
-            const uint16_t minute = static_cast<uint16_t>(s.Hour * 60 + s.Minute);
+            const auto minuteOfDay = static_cast<uint16_t>(hour * 60 + minute);
             uint8_t mask = 0;
-            schedules_.ShiftMaskAt(minute, mask, t);
-            AddToSchedules(mask, v, minute,
+            schedules_.ShiftMaskAt(minuteOfDay, mask, t);
+            AddToSchedules(mask, v, minuteOfDay,
                            {Day.DayShiftTotals, Day.DayShiftCounts, Day.DayShiftMaxima,
                             weekend ? Period.ShiftWeekendSums : Period.ShiftWorkdaySums,
                             weekend ? Period.ShiftWeekendCounts : Period.ShiftWorkdayCounts});
             mask = 0;
-            schedules_.TariffMaskAt(minute, mask, weekend ? 1 : 0, t);
+            schedules_.TariffMaskAt(minuteOfDay, mask, weekend ? 1 : 0, t);
             quarterTariffs[row - 1][slot - 1] |= mask;
-            AddToSchedules(mask, v, minute,
+            AddToSchedules(mask, v, minuteOfDay,
                            {Day.DayTariffTotals, Day.DayTariffCounts, Day.DayTariffMaxima,
                             weekend ? Period.TariffWeekendSums : Period.TariffWorkdaySums,
                             weekend ? Period.TariffWeekendCounts : Period.TariffWorkdayCounts});
         }
 
-        if (own)
-            for (int j = 0; j < PowerSeriesCount; ++j)
-                if (i < lists_[j].size())
-                    Day.DayQuarterPowers[row - 1][slot - 1][j] += lists_[j][i].Value;
+        for (int j = 0; j < PowerSeriesCount; ++j)
+            if (powers[j] != nullptr)
+                Day.DayQuarterPowers[row - 1][slot - 1][j] += (*powers[j])[i];
 
         if (v > Day.DayMax) {
             Day.DayMax = v;
@@ -257,7 +260,7 @@ int TDayEvaluator::EvaluatePeriod(const TVstupyInfo& Channel, int DayStartHour, 
         }
     }
 
-    if (!samples.empty()) {
+    if (count > 0) {
         FindMinimum(Day, quarterRecords);
         if (Day.DayMax == NoMaximum)
             Day.DayMax = 0;
@@ -277,7 +280,7 @@ int TDayEvaluator::EvaluatePeriod(const TVstupyInfo& Channel, int DayStartHour, 
     }
     AggregateSchedules(Day.DayShiftTotals, Day.DayShiftCounts, kind);
     AggregateSchedules(Day.DayTariffTotals, Day.DayTariffCounts, kind);
-    return static_cast<int>(samples.size());
+    return static_cast<int>(count);
 }
 
 TEvaluationSession::TEvaluationSession(const std::string& dir, const TEvaluationSettings& settings)

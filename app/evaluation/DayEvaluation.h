@@ -48,10 +48,16 @@ public:
                        bool SkipSchedules, TDayResult& Day, TPeriodAccumulators& Period);
 
 private:
+    // A record counts for the weekend when its quarter began on a Saturday, a
+    // Sunday or, while holidays are used, a holiday; asked once per day.
+    bool WeekendQuarter(int64_t at);
+
     TRecordSource& records_;
     TScheduleSource& schedules_;
     TEvaluationSettings settings_;
-    TSeriesLists lists_;  // kept between days, so that their room is reused
+    TEvaluationRecords window_;  // kept between days, so that its room is reused
+    int64_t weekendDay_ = -1;    // the day WeekendQuarter answered last, and its answer
+    bool weekend_ = false;
 };
 
 // Sources that read every month file and history file once: the program's own.

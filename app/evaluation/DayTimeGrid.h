@@ -6,7 +6,11 @@
 // the four quarter slots of core/QuarterHours.h.
 #include "platform/DateTime.h"
 
+#include <cstdint>
+
 namespace zeko {
+
+constexpr int64_t SecondsPerDay = 86400;
 
 // The day-start hour of a channel reduced into 0..23; "Zarizeni.ini" may hold any
 // integer.

@@ -1,58 +1,71 @@
 #include "app/evaluation/EvaluationSources.h"
 
-#include "core/Calendar.h"
+#include <algorithm>
+#include <filesystem>
 
 namespace zeko {
 
-namespace {
+void TEvaluationRecords::clear() {
+    Seconds.clear();
+    for (std::vector<double>& values : Values)
+        values.clear();
+}
 
-// Series 1..4 show inputs 0..3, so that a file is read once for every channel.
-TChannelMap AllInputs() {
-    TChannelMap map{};
+void TEvaluationRecords::Reserve(size_t records) {
+    Seconds.reserve(records);
+    for (std::vector<double>& values : Values)
+        values.reserve(records);
+}
+
+void TEvaluationRecords::Append(const TEvaluationRecords& from, size_t begin, size_t end) {
+    Seconds.insert(Seconds.end(), from.Seconds.begin() + begin, from.Seconds.begin() + end);
     for (size_t k = 0; k < RecordInputs; ++k)
-        map[k] = static_cast<uint8_t>(k + 1);
-    return map;
+        Values[k].insert(Values[k].end(), from.Values[k].begin() + begin, from.Values[k].begin() + end);
 }
 
-int64_t SampleSeconds(const TChannelSample& s) {
-    return ToSeconds(EncodeDate(ExpandYear(s.Year), s.Month, s.Day) +
-                     EncodeTime(s.Hour, s.Minute, s.Second));
+void TEvaluationRecords::Append(const TRegulatorRecord& record, int64_t seconds) {
+    Seconds.push_back(seconds);
+    for (size_t k = 0; k < RecordInputs; ++k)
+        Values[k].push_back(RecordInputValue(record, k));
 }
 
-} // namespace
-
-const TMonthFileCache::TMonthSamples& TMonthFileCache::Month(const TYearMonth& month) {
+const TMonthFileCache::TMonthRecords& TMonthFileCache::Month(const TYearMonth& month) {
     const int key = month.Year * 12 + month.Month;
     auto found = months_.find(key);
     if (found != months_.end())
         return found->second;
-    TSeriesLists lists;
-    ReadMonthFile(MonthFilePath(dir_, month.Year, month.Month), lists, AllInputs(), EncodeDate(MinYear, 1, 1),
-                  EncodeDate(MaxYear, 12, 31) + EncodeTime(23, 59, 59));
-    TMonthSamples samples;
-    for (size_t k = 0; k < RecordInputs; ++k)
-        samples.Inputs[k] = std::move(lists[k]);
-    // Only records with a valid stamp were read, so every stamp encodes.
-    samples.Seconds.reserve(samples.Inputs[0].size());
-    for (const TChannelSample& s : samples.Inputs[0])
-        samples.Seconds.push_back(SampleSeconds(s));
-    return months_.emplace(key, std::move(samples)).first->second;
+    TMonthRecords m;
+    const std::string path = MonthFilePath(dir_, month.Year, month.Month);
+    std::error_code error;
+    const uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (!error)
+        m.Records.Reserve(static_cast<size_t>(std::min<uintmax_t>(bytes, MaxMonthFileBytes) / RecordBytes));
+    ForEachRecordOf(path, [&m](const TRegulatorRecord& r) {
+        int64_t at = 0;
+        if (!RecordSeconds(r, at))
+            return;
+        if (m.Records.size() > 0 && at < m.Records.Seconds.back())
+            m.InTimeOrder = false;
+        m.Records.Append(r, at);
+    });
+    return months_.emplace(key, std::move(m)).first->second;
 }
 
-void TMonthFileCache::ReadRange(const TGraphView& View, TSeriesLists& Lists, TDateTime From, TDateTime To) {
-    const TChannelMap map = ChannelMapOf(View);
-    if (!MapsAnyInput(map))
-        return;
+void TMonthFileCache::ReadRange(TDateTime From, TDateTime To, TEvaluationRecords& Records) {
     const int64_t from = ToSeconds(From), to = ToSeconds(To);
-    for (const TYearMonth& m : MonthsOfRange(From, To)) {
-        const TMonthSamples& month = Month(m);
-        for (size_t i = 0; i < month.Seconds.size(); ++i) {
-            if (month.Seconds[i] < from || month.Seconds[i] > to)
-                continue;
-            for (size_t k = 0; k < RecordInputs; ++k)
-                if (map[k] != 0)
-                    Lists[map[k] - 1].push_back(month.Inputs[k][i]);
+    for (const TYearMonth& ym : MonthsOfRange(From, To)) {
+        const TMonthRecords& month = Month(ym);
+        const std::vector<int64_t>& seconds = month.Records.Seconds;
+        if (month.InTimeOrder) {
+            const auto first = std::lower_bound(seconds.begin(), seconds.end(), from);
+            const auto last = std::upper_bound(first, seconds.end(), to);
+            Records.Append(month.Records, static_cast<size_t>(first - seconds.begin()),
+                           static_cast<size_t>(last - seconds.begin()));
+            continue;
         }
+        for (size_t i = 0; i < seconds.size(); ++i)
+            if (seconds[i] >= from && seconds[i] <= to)
+                Records.Append(month.Records, i, i + 1);
     }
 }
 

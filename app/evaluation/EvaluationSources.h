@@ -1,7 +1,7 @@
 #pragma once
 // Where an evaluation takes its records and schedules from. The program's sources
 // read each month file and each history file once per evaluation, and give the
-// samples and masks that reading the files again for every day and every record
+// records and masks that reading the files again for every day and every record
 // would give. The evaluation runs in the main thread, where nothing edits the
 // schedules meanwhile; a month file that a save extends during the evaluation is
 // seen as it was when first read.
@@ -15,32 +15,45 @@
 
 namespace zeko {
 
+// Records as the evaluation takes them, in the order read: record i was stamped
+// Seconds[i] (whole seconds since 30 Dec 1899, ToSeconds; always a valid date and
+// time) and its input k has the value Values[k][i] (QuarterHourPower of its count).
+struct TEvaluationRecords {
+    std::vector<int64_t> Seconds;
+    std::array<std::vector<double>, RecordInputs> Values;
+
+    size_t size() const { return Seconds.size(); }
+    void clear();
+    void Reserve(size_t records);
+    // The records [begin, end) of `from`, and a stored record stamped `seconds`.
+    void Append(const TEvaluationRecords& from, size_t begin, size_t end);
+    void Append(const TRegulatorRecord& record, int64_t seconds);
+};
+
 class TRecordSource {
 public:
     virtual ~TRecordSource() = default;
-    // Appends to Lists the samples of the inputs the view maps, of the records with
-    // From <= time <= To (whole seconds), month file by month file in file order,
-    // as ReadRecordRange does.
-    virtual void ReadRange(const TGraphView& View, TSeriesLists& Lists, TDateTime From, TDateTime To) = 0;
+    // Appends the records with From <= time <= To (whole seconds), month file by
+    // month file in file order, as ReadRecordRange reads them.
+    virtual void ReadRange(TDateTime From, TDateTime To, TEvaluationRecords& Records) = 0;
 };
 
 // Reads each month file once and answers later ranges from memory.
 class TMonthFileCache : public TRecordSource {
 public:
     explicit TMonthFileCache(std::string dir) : dir_(std::move(dir)) {}
-    void ReadRange(const TGraphView& View, TSeriesLists& Lists, TDateTime From, TDateTime To) override;
+    void ReadRange(TDateTime From, TDateTime To, TEvaluationRecords& Records) override;
 
 private:
-    // The records of one file with a valid stamp, in file order: sample i of
-    // Inputs[k] is input k of the record stamped Seconds[i].
-    struct TMonthSamples {
-        std::vector<int64_t> Seconds;
-        std::array<TSampleList, RecordInputs> Inputs;
+    // The records of one file with a valid stamp, in file order.
+    struct TMonthRecords {
+        TEvaluationRecords Records;
+        bool InTimeOrder = true;  // as a file of one download is: a range is one run of it
     };
-    const TMonthSamples& Month(const TYearMonth& month);
+    const TMonthRecords& Month(const TYearMonth& month);
 
     std::string dir_;
-    std::map<int, TMonthSamples> months_;  // by year × 12 + month
+    std::map<int, TMonthRecords> months_;  // by year × 12 + month
 };
 
 class TScheduleSource {

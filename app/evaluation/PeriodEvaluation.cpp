@@ -12,8 +12,6 @@ namespace zeko {
 
 namespace {
 
-constexpr int64_t SecondsPerDay = 86400;
-
 // What the second maximum's text holds until a day gives it one: hours 0 to 1.
 constexpr const char* SecondMaximumStartText = "00 - 01";
 

@@ -54,7 +54,8 @@ public:
     // The progress box: caption empty, the text, a bar of `steps` steps at 0; shown
     // and painted at once.
     virtual void ShowProgress(const std::string& text, int steps) = 0;
-    // The bar advances by one and pending messages are processed.
+    // The bar advances by one, shown no more often than the eye can follow, and
+    // pending messages are processed.
     virtual void StepProgress() = 0;
     virtual void CloseProgress() = 0;
     // The window gets its fields, then SetupTable and FillTable read the results.

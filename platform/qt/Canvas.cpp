@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 namespace zeko {
@@ -99,25 +99,48 @@ const std::vector<int>& DashPattern(TPenStyle style) {
     }
 }
 
-// Whether a styled pen draws at `phase` along its line, and for how many pixels
-// more it keeps doing so (drawing or not); a solid pen draws throughout.
-struct TDash {
-    bool On;
-    int Left;
-};
-TDash DashAt(const std::vector<int>& pattern, int phase) {
+// Calls dash(from, to) for each stretch [from, to) of the pixels 0 .. len - 1 of a
+// line that the pattern draws when its first pixel has the given phase: the whole
+// line for a solid one.
+template <typename Dash>
+void ForEachDash(const std::vector<int>& pattern, int phase, int len, Dash dash) {
+    if (len <= 0)
+        return;
+    if (pattern.empty()) {
+        dash(0, len);
+        return;
+    }
+    int total = 0;
+    for (int n : pattern)
+        total += n;
+    int at = 0;
+    size_t part = 0;
+    int into = phase % total;
+    while (into >= pattern[part])
+        into -= pattern[part++];
+    while (at < len) {
+        const int next = std::min(len, at + pattern[part] - into);
+        if (part % 2 == 0)
+            dash(at, next);
+        at = next;
+        into = 0;
+        part = (part + 1) % pattern.size();
+    }
+}
+
+bool DashOn(const std::vector<int>& pattern, int phase) {
     if (pattern.empty())
-        return {true, INT_MAX};
+        return true;
     int total = 0;
     for (int n : pattern)
         total += n;
     int p = phase % total;
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (p < pattern[i])
-            return {i % 2 == 0, pattern[i] - p};
+            return i % 2 == 0;
         p -= pattern[i];
     }
-    return {true, 1};
+    return true;
 }
 
 } // namespace
@@ -137,6 +160,15 @@ void TCanvas::BeginPaint(QImage* image) {
     painter_ = ownPainter_.get();
 }
 
+void TCanvas::BeginPaint(QImage* band, int top, int height) {
+    BeginPaint(band);
+    if (!ownPainter_)
+        return;
+    ownPainter_->translate(0, -top);
+    bandTop_ = top;
+    bandOfHeight_ = height;
+}
+
 void TCanvas::BeginPaint(QPainter* painter) {
     EndPaint();
     painter_ = painter;
@@ -151,6 +183,8 @@ void TCanvas::EndPaint() {
     }
     painter_ = nullptr;
     image_ = nullptr;
+    bandTop_ = 0;
+    bandOfHeight_ = 0;
     clip_.reset();
 }
 
@@ -173,7 +207,7 @@ QPainter* TCanvas::Painter() { return Prepared(); }
 
 TRect TCanvas::SurfaceRect() const {
     if (image_)
-        return {0, 0, image_->width(), image_->height()};
+        return {0, 0, image_->width(), bandOfHeight_ > 0 ? bandOfHeight_ : image_->height()};
     if (painter_ && painter_->device())
         return {0, 0, painter_->device()->width(), painter_->device()->height()};
     return {};
@@ -274,30 +308,37 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
     const TPenMode mode = pen_.Mode();
     if (mode == pmNop)
         return;
+    // A line beside the band being drawn is stepped over as if drawn, its dashes
+    // going on from where they would have.
+    if (OutsideBand(std::min(y1, y2) - w / 2, std::max(y1, y2) - w / 2 + w - 1)) {
+        dashPhase += std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + (lastPoint ? 1 : 0);
+        return;
+    }
     // The painter is made ready once for the whole line, not for every pixel.
     QColor fill;
     QPainter* p = PreparedFill(color, mode, fill);
     if (!p)
         return;
-    // Each straight run of pixels drawn (a column of a steep line, a row of a flat
-    // one, a dash of a styled pen along either) is filled in one piece; the squares
-    // of a wider styled pen overlap and go one by one.
+    // Each straight run of pixels (a column of a steep line, a row of a flat one,
+    // a dash) is filled in one piece. The squares of a wide dashed pen overlap, so
+    // in a mode other than copying they go one by one, as they always have.
+    const bool runsWhole = w == 1 || mode == pmCopy;
     TRect run;
     bool inRun = false;
     auto flush = [&] {
-        if (inRun)
-            p->fillRect(QRect(std::min(run.Left, run.Right) - w / 2, std::min(run.Top, run.Bottom) - w / 2,
-                              std::abs(run.Right - run.Left) + w, std::abs(run.Bottom - run.Top) + w),
+        const int top = std::min(run.Top, run.Bottom) - w / 2, rows = std::abs(run.Bottom - run.Top) + w;
+        if (inRun && !OutsideBand(top, top + rows - 1))
+            p->fillRect(QRect(std::min(run.Left, run.Right) - w / 2, top, std::abs(run.Right - run.Left) + w, rows),
                         fill);
         inRun = false;
     };
     auto plot = [&](int x, int y) {
         if (!pattern.empty()) {
-            const bool on = DashAt(pattern, dashPhase++).On;
-            if (on && w > 1)
-                p->fillRect(QRect(x - w / 2, y - w / 2, w, w), fill);
-            if (!on || w > 1) {
+            const bool on = DashOn(pattern, dashPhase++);
+            if (!on || !runsWhole) {
                 flush();
+                if (on)
+                    p->fillRect(QRect(x - w / 2, y - w / 2, w, w), fill);
                 return;
             }
         }
@@ -310,24 +351,19 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
         run = {x, y, x, y};
         inRun = true;
     };
-    // Straight lines (the common case: borders and grid lines) are filled a dash at a
-    // time, a solid one in one piece.
-    if ((y1 == y2 || x1 == x2) && (pattern.empty() || w == 1)) {
+    // Straight lines (the common case: borders and grid lines) are filled a dash,
+    // or the whole line, in one piece: the runs the pixel steps below would make.
+    if ((y1 == y2 || x1 == x2) && runsWhole) {
         const int len = std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + (lastPoint ? 1 : 0);
-        const int sx = (x2 > x1) - (x2 < x1), sy = (y2 > y1) - (y2 < y1);
-        for (int k = 0; k < len;) {
-            const TDash dash = DashAt(pattern, dashPhase);
-            const int n = std::min(dash.Left, len - k);
-            if (dash.On) {
-                const int ax = x1 + sx * k, bx = x1 + sx * (k + n - 1);
-                const int ay = y1 + sy * k, by = y1 + sy * (k + n - 1);
-                p->fillRect(QRect(std::min(ax, bx) - w / 2, std::min(ay, by) - w / 2, std::abs(bx - ax) + w,
-                                  std::abs(by - ay) + w),
-                            fill);
-            }
-            k += n;
-            dashPhase += n;
-        }
+        const int step = y1 == y2 ? (x2 >= x1 ? 1 : -1) : (y2 >= y1 ? 1 : -1);
+        ForEachDash(pattern, dashPhase, len, [&](int from, int to) {
+            // Pixels from .. to - 1 along the line.
+            const int a = step > 0 ? from : -(to - 1), b = step > 0 ? to - 1 : -from;
+            run = y1 == y2 ? TRect{x1 + a, y1, x1 + b, y1} : TRect{x1, y1 + a, x1, y1 + b};
+            inRun = true;
+            flush();
+        });
+        dashPhase += std::max(len, 0);
         return;
     }
     int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
@@ -335,13 +371,13 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
     int err = dx + dy;
     int x = x1, y = y1;
     while (true) {
-        if (x == x2 && y == y2) {
-            if (lastPoint)
-                plot(x, y);
+        const bool end = x == x2 && y == y2;
+        if (!end || lastPoint)
+            plot(x, y);
+        if (end) {
             flush();
             break;
         }
-        plot(x, y);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -402,9 +438,20 @@ void TCanvas::Ellipse(const TRect& r) {
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
+    y -= bandTop_;
     if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
         return clNone;
     return FromQRgb(image_->pixel(x, y));
+}
+
+bool TCanvas::OutsideBand(int top, int bottom) const {
+    return bandOfHeight_ > 0 && image_ && (bottom < bandTop_ || top >= bandTop_ + image_->height());
+}
+
+bool TCanvas::LineAwayFromBand(int top, int height) const {
+    // Accents and descenders may reach a little beyond their line: a line a whole
+    // line away from the band is sure to miss it.
+    return OutsideBand(top - height, top + 2 * height);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) { FillPixels(Bounds(x, y, 1, 1), color, pmCopy); }
@@ -512,7 +559,7 @@ const TCanvasFont& CanvasFont(const TFont& font) {
 
 int TCanvas::TextWidth(const std::string& text) const { return TextExtent(text).cx; }
 
-int TCanvas::TextHeight(const std::string& text) const { return TextExtent(text).cy; }
+int TCanvas::TextHeight(const std::string&) const { return CanvasFont(font_).Metrics.height(); }
 
 TSize TCanvas::TextExtent(const std::string& text) const {
     const QFontMetrics& fm = CanvasFont(font_).Metrics;
@@ -523,67 +570,17 @@ QRegion TCanvas::ClipWithin(const TRect& r) const {
     return clip_ ? clip_->intersected(ToQRect(r)) : QRegion(ToQRect(r));
 }
 
-namespace {
-
-// A text shaped in a font as a painter draws it: its glyph runs, the first line's
-// top at 0 and its baseline at Ascent.
-struct TShapedText {
-    QList<QGlyphRun> Runs;
-    qreal Ascent = 0;
-};
-
-using TShapedKey = std::tuple<QFont, int, qreal, QString>;
-
-// Grids and the graph draw the same texts at every paint, and shaping a text took
-// longer than drawing its glyphs: each is shaped once for its font and surface.
-// The cells' figures change from day to day, so the store is emptied when it has
-// grown large.
-const TShapedText& Shaped(const QPainter& p, const QString& text) {
-    constexpr size_t MostTexts = 8192;
-    thread_local std::map<TShapedKey, TShapedText> texts;
-    const QPaintDevice* device = p.device();
-    TShapedKey key{p.font(), device->logicalDpiY(), device->devicePixelRatioF(), text};
-    auto found = texts.find(key);
-    if (found != texts.end())
-        return found->second;
-    if (texts.size() >= MostTexts)
-        texts.clear();
-    QTextLayout layout(text, p.font(), device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(p.layoutDirection());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    TShapedText shaped;
-    if (line.isValid()) {
-        shaped.Runs = layout.glyphRuns();
-        shaped.Ascent = line.ascent();
-    }
-    return texts.emplace(std::move(key), std::move(shaped)).first->second;
-}
-
-} // namespace
-
-void TCanvas::PaintText(QPainter* p, const QFont& font, const QFontMetrics& fm, const QRect& behind, int x, int y,
-                        const QString& text) {
+void TCanvas::PrepareText(QPainter* p, const QFont& font, const QRect& behind) {
     if (brush_.Style() != bsClear)
         p->fillRect(behind, ToQColor(brush_.Color()));
     p->setFont(font);
     p->setPen(ToQColor(font_.Color()));
-    // The painter itself draws lines through or under a text, turned texts and
-    // texts on anything but pixels (a page, a recording).
-    const QPaintEngine* engine = p->paintEngine();
-    if (font.underline() || font.strikeOut() || font.overline() || !p->transform().isIdentity() || !engine ||
-        engine->type() != QPaintEngine::Raster) {
-        p->drawText(QPoint(x, y + fm.ascent()), text);
-        return;
-    }
-    const TShapedText& shaped = Shaped(*p, text);
-    const QPointF origin(x, y + fm.ascent() - shaped.Ascent);
-    for (const QGlyphRun& run : shaped.Runs)
-        p->drawGlyphRun(origin, run);
+}
+
+void TCanvas::PaintText(QPainter* p, const QFont& font, const QFontMetrics& fm, const QRect& behind, int x, int y,
+                        const QString& text) {
+    PrepareText(p, font, behind);
+    p->drawText(QPoint(x, y + fm.ascent()), text);
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
@@ -592,7 +589,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     const QFontMetrics& fm = font.Metrics;
     const QString s = QString::fromStdString(text);
     const int w = fm.horizontalAdvance(s);
-    if (QPainter* p = Prepared())
+    QPainter* p = LineAwayFromBand(y, fm.height()) ? nullptr : Prepared();
+    if (p)
         PaintText(p, f, fm, QRect(x, y, w, fm.height()), x, y, s);
     penPos_ = {x + w, y};
 }
@@ -613,7 +611,7 @@ void TCanvas::TextOutRotated(int x, int y, const std::string& text, int escapeme
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
-    QPainter* p = Prepared();
+    QPainter* p = OutsideBand(r.Top, r.Bottom - 1) ? nullptr : Prepared();
     if (!p)
         return;
     const TCanvasFont& font = CanvasFont(font_);
@@ -628,7 +626,42 @@ namespace {
 struct TextLine {
     QString text;
     int underline = -1;  // index of the character marked by a prefix, or -1
+    // Its glyphs as shaped for the first paint, their places from the baseline's
+    // start (see GlyphsOf).
+    mutable std::optional<QList<QGlyphRun>> glyphs;
 };
+
+// Whether the line's glyphs, shaped once, paint as its text would: on an image or
+// a widget (a printer's or a PDF's text stays text) in a font without lines of its
+// own, and without tabs, which a layout places otherwise.
+bool PaintsAsGlyphs(const QPainter* p, const QFont& font, const QString& text) {
+    return p->paintEngine() != nullptr && p->paintEngine()->type() == QPaintEngine::Raster && !font.underline() &&
+           !font.strikeOut() && !font.overline() && !text.contains(QLatin1Char('\t'));
+}
+
+// Shaping a text is a good part of painting it, and grids paint the same texts at
+// every paint.
+const QList<QGlyphRun>& GlyphsOf(const TextLine& line, const QFont& font) {
+    if (!line.glyphs) {
+        QTextLayout layout(line.text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine laid = layout.createLine();
+        layout.endLayout();
+        QList<QGlyphRun> runs = layout.glyphRuns();
+        const qreal baseline = laid.y() + laid.ascent();
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> places = run.positions();
+            for (QPointF& place : places)
+                place.ry() -= baseline;
+            run.setPositions(places);
+        }
+        line.glyphs = std::move(runs);
+    }
+    return *line.glyphs;
+}
 
 // Removes the prefix marks: "&x" underlines x, "&&" is one "&".
 TextLine StripPrefix(const QString& s) {
@@ -732,7 +765,7 @@ std::vector<TextLine> LayoutText(const std::string& text, const QFontMetrics& fm
         paragraphs = all.split('\n');
     }
     for (const QString& p : paragraphs) {
-        const TextLine para = (flags & DT_NOPREFIX) ? TextLine{p, -1} : StripPrefix(p);
+        const TextLine para = (flags & DT_NOPREFIX) ? TextLine{p, -1, {}} : StripPrefix(p);
         if ((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE)) {
             for (TextLine& l : WrapParagraph(para, fm, width))
                 lines.push_back(std::move(l));
@@ -834,7 +867,17 @@ int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
             x = r.Left + (r.Width() - w) / 2;
         else if (flags & DT_RIGHT)
             x = r.Right - w;
-        PaintText(p, f, fm, QRect(x, y, w, lh), x, y, l.text);
+        if (LineAwayFromBand(y, lh)) {
+            y += lh;
+            continue;
+        }
+        if (PaintsAsGlyphs(p, f, l.text)) {
+            PrepareText(p, f, QRect(x, y, w, lh));
+            for (const QGlyphRun& run : GlyphsOf(l, f))
+                p->drawGlyphRun(QPointF(x, y + fm.ascent()), run);
+        } else {
+            PaintText(p, f, fm, QRect(x, y, w, lh), x, y, l.text);
+        }
         if (l.underline >= 0 && l.underline < l.text.size()) {
             const int ux = x + fm.horizontalAdvance(l.text.left(l.underline));
             const int uw = fm.horizontalAdvance(l.text.at(l.underline));

@@ -119,6 +119,10 @@ public:
     // ---- binding
     void BeginPaint(QImage* image);      // draws into the image until EndPaint
     void BeginPaint(QPainter* painter);  // borrows a painter (a widget's paint event)
+    // Draws into a band of rows of a taller picture, the band's width and `height`
+    // rows: canvas coordinates are the picture's, the band holds its rows from
+    // `top` on, and what falls outside them is not drawn.
+    void BeginPaint(QImage* band, int top, int height);
     void EndPaint();
     bool Painting() const;
     QImage* Image() const { return image_; }  // the bound image, or null
@@ -209,6 +213,14 @@ private:
     // The brush with its hatch lines as far apart as the pen scale has them.
     QBrush ScaledBrush() const;
     void VectorLine(int x1, int y1, int x2, int y2);
+    // True when the rows top..bottom (inclusive) lie wholly outside the band being
+    // drawn; never while drawing a whole surface.
+    bool OutsideBand(int top, int bottom) const;
+    // The same for a line of text from row `top`, `height` rows high.
+    bool LineAwayFromBand(int top, int height) const;
+    // The painter set for text in the font and its colour, with `behind` filled
+    // with the brush unless the brush is clear.
+    void PrepareText(QPainter* p, const QFont& font, const QRect& behind);
     // The text by its top-left corner (x, y) in the font colour, over `behind`
     // filled with the brush unless the brush is clear.
     void PaintText(QPainter* p, const QFont& font, const QFontMetrics& fm, const QRect& behind, int x, int y,
@@ -221,6 +233,8 @@ private:
     TPoint penPos_;
     int penScale_ = 1;
     QImage* image_ = nullptr;
+    int bandTop_ = 0;       // the picture's row that is the image's first
+    int bandOfHeight_ = 0;  // the picture's height, 0 when the image is all of it
     QPainter* painter_ = nullptr;
     std::unique_ptr<QPainter> ownPainter_;
     std::optional<QRegion> clip_;

@@ -49,9 +49,16 @@ bool LoadJpegResource(const QString& resource, QImage& picture) {
     return true;
 }
 
+bool EncodeJpeg(const QImage& picture, int quality, std::vector<uint8_t>& out, std::string* error) {
+    if (picture.format() != QImage::Format_RGB32)
+        return EncodeJpeg(FromQImage(picture), quality, out, error);
+    return EncodeJpegPixels(picture.constBits(), picture.width(), picture.height(),
+                            static_cast<size_t>(picture.bytesPerLine()), QImageRgb32Layout, quality, out, error);
+}
+
 bool SaveJpegPicture(const std::string& fileName, const QImage& picture, int quality, std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!EncodeJpeg(FromQImage(picture), quality, bytes, &error))
+    if (!EncodeJpeg(picture, quality, bytes, &error))
         return false;
     if (const int failure = WriteWholeFile(fileName, bytes.data(), bytes.size(), false); failure != 0) {
         error = fileName + ": " + SystemErrorText(failure);

@@ -38,6 +38,7 @@ TEST(QuarterHours, EverySecondOfADayLiesInItsWindow) {
         const int64_t end = ToSeconds(QuarterWindowEnd(t));
         const int64_t start = ToSeconds(QuarterWindowStart(t));
         ASSERT_EQ(end - start, 900) << s;
+        ASSERT_EQ(QuarterWindowStartSeconds(now), start) << s;
         ASSERT_LE(start, now) << s;
         ASSERT_LT(now, end) << s;
         ASSERT_EQ(end % 60, 31) << s;
@@ -55,6 +56,7 @@ TEST(QuarterHours, WindowEndCrossesMidnightAndTheYear) {
     EXPECT_EQ(QuarterWindowStart(t), EncodeDate(2024, 12, 31) + EncodeTime(23, 52, 31));
     const TDateTime early = EncodeDate(2025, 1, 1) + EncodeTime(0, 3, 0);
     EXPECT_EQ(QuarterWindowStart(early), EncodeDate(2024, 12, 31) + EncodeTime(23, 52, 31));
+    EXPECT_EQ(QuarterWindowStartSeconds(ToSeconds(early)), ToSeconds(QuarterWindowStart(early)));
 }
 
 TEST(QuarterHours, WindowEndMinuteRoundsScheduleEdges) {

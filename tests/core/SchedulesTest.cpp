@@ -136,6 +136,13 @@ TEST_F(HistoryFiles, TheLookupReadsItsFilesOnceAndFollowsTheDate) {
     EXPECT_EQ(mask, 1);
     EXPECT_TRUE(lookup.ShiftMaskAt(100, mask, EncodeDate(2024, 8, 1)));
     EXPECT_EQ(mask, 4);
+    // Back and forth over the change, to its second.
+    const TDateTime second = EncodeTime(0, 0, 1);
+    for (const auto& [date, expected] : {std::pair{jul - second, 1}, std::pair{jul, 4}, std::pair{jan - second, 1},
+                                         std::pair{jul + second, 4}, std::pair{EncodeDate(2024, 2, 1), 1}}) {
+        EXPECT_TRUE(lookup.ShiftMaskAt(100, mask, date));
+        EXPECT_EQ(mask, expected) << DecodeDate(date).Month;
+    }
     dir.Write(ShiftHistoryFile, "");  // changed after the first use: not read again
     EXPECT_EQ(lookup.ShiftTableAt(EncodeDate(2024, 8, 1)), StartShiftTable());
 }

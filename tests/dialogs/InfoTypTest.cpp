@@ -6,11 +6,13 @@
 #include "LayoutProbe.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,40 @@ TEST(InfoForm, EveryUsersTextIsWhole) {
     }
     box.Start("Načítají se záznamy...");
     EXPECT_EQ(box.width(), TInfoForm::ClientWidth);
+    box.Finish();
+}
+
+// The 456 days of a year's evaluation come faster than the eye can follow the bar:
+// it is painted at most once per pace and loses no step.
+TEST(InfoForm, PacedStepsPaintTheBarAsOftenAsTheEyeSeesAndLoseNoStep) {
+    test::QtApp();
+    TInfoForm box;
+    box.Start("Provádí se výpočet tabulky...", 450);
+    int paints = 0;
+    struct PaintCount : QObject {
+        int& paints;
+        explicit PaintCount(int& p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } filter(paints);
+    box.ProgressBar->installEventFilter(&filter);
+    QElapsedTimer clock;
+    clock.start();
+    for (int day = 0; day < 300; ++day)
+        box.StepItPaced();
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_LE(paints, elapsed / TInfoForm::PaceMs + 1) << elapsed << " ms";
+    QThread::msleep(TInfoForm::PaceMs + 5);
+    box.StepItPaced();
+    EXPECT_EQ(box.ProgressBar->value(), 301);
+    for (int day = 0; day < 200; ++day)
+        box.StepItPaced();
+    QThread::msleep(TInfoForm::PaceMs + 5);
+    box.StepItPaced();
+    EXPECT_EQ(box.ProgressBar->value(), 450);  // no further than its end
     box.Finish();
 }
 

@@ -48,6 +48,13 @@ TEST(DateTime, TimeOfDayRoundsToTheMillisecond) {
     EXPECT_EQ(DecodeTime(nearMidnight).Hour, 0);
 }
 
+// The evaluation compares record times with the valid-from dates of the schedules:
+// the quick form must give EncodeTime's value to the last bit.
+TEST(DateTime, TimeOfSecondIsEncodeTimeToTheLastBit) {
+    for (int s = 0; s < 86400; ++s)
+        ASSERT_EQ(TimeOfSecond(s), EncodeTime(s / 3600, s / 60 % 60, s % 60)) << s;
+}
+
 TEST(DateTime, WeekdaysCountFromSunday) {
     EXPECT_EQ(DayOfWeek(EncodeDate(2024, 4, 1)), 2);   // a Monday
     EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 30)), 7); // a Saturday

@@ -50,6 +50,45 @@ TEST(Jpeg, EncodedImageDecodesToTheSameSizeAndColours) {
     EXPECT_TRUE(Near(decoded.Pixel(60, 35), 5, 59, 149));
 }
 
+// A picture is encoded to the same bytes from either layout of its pixels, and
+// handed over in bands of any size as in one piece.
+TEST(Jpeg, EitherLayoutAndAnyBandsGiveTheSameBytes) {
+    const TRgbImage rgb = TwoColourImage(70, 45);
+    std::vector<uint8_t> bgrx(static_cast<size_t>(rgb.Width) * rgb.Height * 4);
+    for (int y = 0; y < rgb.Height; ++y)
+        for (int x = 0; x < rgb.Width; ++x) {
+            uint8_t* q = &bgrx[(static_cast<size_t>(y) * rgb.Width + x) * 4];
+            const uint8_t* p = rgb.Pixel(x, y);
+            q[0] = p[2];
+            q[1] = p[1];
+            q[2] = p[0];
+            q[3] = 0xFF;
+        }
+    std::vector<uint8_t> whole;
+    ASSERT_TRUE(EncodeJpeg(rgb, 100, whole));
+    std::vector<uint8_t> fromBgrx;
+    ASSERT_TRUE(EncodeJpegPixels(bgrx.data(), rgb.Width, rgb.Height, static_cast<size_t>(rgb.Width) * 4,
+                                 TPixelLayout::Bgrx, 100, fromBgrx));
+    EXPECT_EQ(fromBgrx, whole);
+    for (const int rows : {1, 7, 16, 44}) {
+        TJpegEncoder encoder(rgb.Width, rgb.Height, TPixelLayout::Bgrx, 100);
+        for (int top = 0; top < rgb.Height; top += rows)
+            ASSERT_TRUE(encoder.Write(&bgrx[static_cast<size_t>(top) * rgb.Width * 4],
+                                      std::min(rows, rgb.Height - top), static_cast<size_t>(rgb.Width) * 4));
+        std::vector<uint8_t> banded;
+        ASSERT_TRUE(encoder.Finish(banded));
+        EXPECT_EQ(banded, whole) << rows;
+    }
+    // A picture not handed over whole is no picture.
+    TJpegEncoder partial(rgb.Width, rgb.Height, TPixelLayout::Bgrx, 100);
+    ASSERT_TRUE(partial.Write(bgrx.data(), 10, static_cast<size_t>(rgb.Width) * 4));
+    std::vector<uint8_t> none;
+    std::string error;
+    EXPECT_FALSE(partial.Finish(none, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(Jpeg, AFileIsDecodedAsItsBytesAre) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(EncodeJpeg(TwoColourImage(16, 8), 90, bytes));

@@ -112,3 +112,32 @@ TEST_F(EvaluationPaths, CustomPeriodOverTheYearsEnd) {
         ExpectSameResults([&](TPeriodEvaluator e) { e.ComputeMonth(15, 12, 2023, channel); }, {1, 35});
     }
 }
+
+// A month file in the order its records were stored, not in time order: the second
+// half of March downloaded before the first, and an hour recorded twice (the clock
+// set back) at other places of the ring. Days are read from it as from a file in
+// time order.
+TEST_F(EvaluationPaths, AMonthFileOutOfTimeOrder) {
+    const auto addDays = [this](int first, int last) {
+        for (int day = first; day <= last; ++day)
+            for (int quarter = 0; quarter < 96; ++quarter)
+                Add(2024, 3, day, quarter / 4, quarter % 4 * 15, 0,
+                    {static_cast<uint16_t>(day * 7 + quarter), static_cast<uint16_t>(quarter), 3, 4});
+    };
+    addDays(16, 31);
+    Save();
+    records_.clear();
+    addDays(1, 15);
+    for (int minute : {0, 15, 30, 45}) {
+        TRegulatorRecord repeated = ValueRecord(2024, 3, 10, 2, minute, 0, {900, 5, 6, 7});
+        repeated.Index = 777;
+        records_.push_back(repeated);
+    }
+    Save();
+    for (const TVstupyInfo& channel : {MakeChannel(0, 0, 0), MakeChannel(1, 1, 6)}) {
+        SCOPED_TRACE(channel.Id);
+        const TOwnResults month = ExpectSameResults([&](TPeriodEvaluator e) { e.ComputeMonth(1, 3, 2024, channel); });
+        EXPECT_EQ(std::count(month.Month.DayHasData.begin(), month.Month.DayHasData.end(), 1), 31);
+        ExpectSameResults([&](TPeriodEvaluator e) { e.ComputeMonth(20, 2, 2024, channel); }, {1, 35});
+    }
+}

@@ -4,18 +4,30 @@
 // range, the history files for every record. The tests compare the results of
 // both; the benchmark measures what reading each file once saves.
 #include "app/evaluation/EvaluationSources.h"
+#include "core/Calendar.h"
 
 #include <string>
 #include <utility>
 
 namespace zeko::test {
 
-// ReadRecordRange on every call.
+// ReadRecordRange of the four inputs on every call.
 class TMonthFileReader : public TRecordSource {
 public:
     explicit TMonthFileReader(std::string dir) : dir_(std::move(dir)) {}
-    void ReadRange(const TGraphView& View, TSeriesLists& Lists, TDateTime From, TDateTime To) override {
-        ReadRecordRange(View, Lists, dir_, From, To);
+    void ReadRange(TDateTime From, TDateTime To, TEvaluationRecords& Records) override {
+        TGraphView inputs;
+        for (uint16_t k = 0; k < RecordInputs; ++k)
+            inputs.InputMap[k] = k;
+        TSeriesLists lists;
+        ReadRecordRange(inputs, lists, dir_, From, To);
+        for (size_t i = 0; i < lists[0].size(); ++i) {
+            const TChannelSample& s = lists[0][i];
+            Records.Seconds.push_back(ToSeconds(EncodeDate(ExpandYear(s.Year), s.Month, s.Day) +
+                                                EncodeTime(s.Hour, s.Minute, s.Second)));
+            for (size_t k = 0; k < RecordInputs; ++k)
+                Records.Values[k].push_back(lists[k][i].Value);
+        }
     }
 
 private:

@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QPicture>
 
+#include <cstring>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "ImageProbe.h"
@@ -182,6 +185,138 @@ TEST(CanvasText, DrawsTheSamePixelsAsThePainterDoesEveryTime) {
                 }
                 ASSERT_TRUE(drawn == expected);
             }
+}
+
+// A dash of 18 pixels and a gap of 6 from the line's start, whichever way it runs;
+// a polyline's dashes go on over its corners.
+TEST_F(CanvasTest, DashesRunFromTheLinesStartInEveryDirectionAndOnOverCorners) {
+    const auto dashed = [](int step) { return step % 24 < 18; };
+    struct Case {
+        TPoint from, to;
+    };
+    for (const Case& c : {Case{{2, 5}, {58, 5}}, Case{{57, 5}, {1, 5}}, Case{{5, 1}, {5, 39}}, Case{{5, 38}, {5, 0}}}) {
+        Clear();
+        canvas.Pen().SetStyle(psDash);
+        canvas.MoveTo(c.from.X, c.from.Y);
+        canvas.LineTo(c.to.X, c.to.Y);
+        const int dx = c.to.X > c.from.X ? 1 : c.to.X < c.from.X ? -1 : 0;
+        const int dy = c.to.Y > c.from.Y ? 1 : c.to.Y < c.from.Y ? -1 : 0;
+        const int length = std::max(std::abs(c.to.X - c.from.X), std::abs(c.to.Y - c.from.Y));
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ(At(c.from.X + i * dx, c.from.Y + i * dy), dashed(i) ? clBlack : clWhite)
+                << c.from.X << "," << c.from.Y << " step " << i;
+        EXPECT_EQ(At(c.to.X, c.to.Y), clWhite);  // the end point stays out
+    }
+    Clear();
+    canvas.Pen().SetStyle(psDash);
+    canvas.Polyline({{0, 2}, {20, 2}, {20, 30}});
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(At(i, 2), dashed(i) ? clBlack : clWhite) << i;
+    for (int i = 0; i < 28; ++i)
+        EXPECT_EQ(At(20, 2 + i), dashed(20 + i) ? clBlack : clWhite) << 20 + i;
+}
+
+// What a page painted band by band looks like is what it looks like painted
+// whole: lines of every kind across the bands' edges, texts at and over them,
+// turned text, a clip and a hatched shape.
+TEST_F(CanvasTest, APagePaintedInBandsIsThePagePaintedWhole) {
+    constexpr int Width = 120, Height = 100;
+    const auto page = [](TCanvas& c) {
+        c.Pen().SetWidth(1);
+        c.Pen().SetStyle(psDash);
+        for (int y = 3; y < Height; y += 11) {
+            c.MoveTo(2, y);
+            c.LineTo(Width - 2, y);
+        }
+        c.MoveTo(60, 0);
+        c.LineTo(60, Height);
+        c.Pen().SetStyle(psSolid);
+        c.Pen().SetWidth(4);
+        c.Pen().SetColor(clBlue);
+        c.Polyline({{5, 95}, {30, 10}, {55, 90}, {118, 15}, {70, 60}});
+        c.SetClipRect({0, 0, Width, 70});
+        c.Pen().SetColor(clRed);
+        c.MoveTo(0, 40);
+        c.LineTo(Width, 99);
+        c.ResetClip();
+        c.Brush().SetStyle(bsFDiagonal);
+        c.Brush().SetColor(clGreen);
+        c.Pen().SetWidth(1);
+        c.Polygon({{80, 20}, {110, 25}, {100, 75}});
+        c.Brush().SetStyle(bsClear);
+        c.Font().SetName("Arial");
+        c.Font().SetHeight(-13);
+        for (int y = 0; y < Height; y += 9)
+            c.TextOut(3 + y / 3, y, "Čas " + std::to_string(y));
+        TRect r{40, 44, 110, 66};
+        c.DrawText("Špička Ú", r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        c.TextOutRotated(100, 95, "Ř 12", 900);
+    };
+    QImage whole(Width, Height, QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+        TCanvas c;
+        c.BeginPaint(&whole);
+        page(c);
+        c.EndPaint();
+    }
+    for (const int rows : {7, 16, 33}) {
+        QImage banded(Width, Height, QImage::Format_RGB32);
+        for (int top = 0; top < Height; top += rows) {
+            QImage band(Width, std::min(rows, Height - top), QImage::Format_RGB32);
+            band.fill(Qt::white);
+            TCanvas c;
+            c.BeginPaint(&band, top, Height);
+            EXPECT_EQ(c.SurfaceRect(), (TRect{0, 0, Width, Height}));
+            page(c);
+            c.EndPaint();
+            for (int y = 0; y < band.height(); ++y)
+                std::memcpy(banded.scanLine(top + y), band.constScanLine(y), static_cast<size_t>(band.bytesPerLine()));
+        }
+        EXPECT_EQ(banded, whole) << rows << " rows a band";
+    }
+}
+
+// A line of text laid out once paints the glyphs shaped at its first paint again:
+// they must come out as the text itself would, in every face the windows use, at
+// the first paint and at the next.
+TEST_F(CanvasTest, KeptGlyphsPaintAsTheTextWould) {
+    const struct Face {
+        const char* name;
+        int height;
+        bool bold;
+    } faces[] = {{"Small Fonts", 9, false}, {"Small Fonts", 9, true}, {"MS Serif", 9, false},
+                 {"Arial", 11, false},      {"Arial", 12, true},     {"MS Sans Serif", 11, false},
+                 {"Courier New", 13, false}};
+    for (const Face& face : faces)
+        for (const char* text : {"Celkem [kWh]:", "1 234,5", "Průměr ŽŠČŘĎŤŇ žščřďťňůú", "Po÷Pá", "x", "So+Ne 07:31"}) {
+            QImage expected(200, 24, QImage::Format_RGB32);
+            expected.fill(Qt::white);
+            TFont font;
+            font.SetName(face.name);
+            font.SetHeight(-face.height);
+            if (face.bold)
+                font.SetStyle(TFontStyles{fsBold});
+            {
+                QPainter p(&expected);
+                const QFont qfont = ToQFont(font);
+                p.setFont(qfont);
+                p.setPen(Qt::black);
+                p.drawText(QPoint(3, 2 + QFontMetrics(qfont).ascent()), QString::fromUtf8(text));
+            }
+            for (int paint = 1; paint <= 2; ++paint) {
+                QImage drawn(200, 24, QImage::Format_RGB32);
+                drawn.fill(Qt::white);
+                TCanvas c;
+                c.BeginPaint(&drawn);
+                c.SetFont(font);
+                c.Brush().SetStyle(bsClear);
+                TRect r{3, 2, 200, 24};
+                c.DrawText(text, r, DT_LEFT | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+                c.EndPaint();
+                EXPECT_EQ(drawn, expected) << face.name << " " << face.height << " " << text << " paint " << paint;
+            }
+        }
 }
 
 TEST_F(CanvasTest, XorPenTwiceRestoresThePicture) {
