@@ -17,6 +17,9 @@ namespace {
 // number of steps below the 32-bit limit.
 constexpr int64_t LargestScaleValue = 2000000000;
 
+// The least plot a legend's texts leave: a pixel for every quarter of an hour.
+constexpr int LeastPlotWidth = 96;
+
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 int RoundToInt(double v) {
@@ -44,7 +47,7 @@ void TFullOkno::Init(int AWidth, int AHeight) {
     WidthKoef = 0.92;
     setFixedSize(std::max(0, AWidth), std::max(0, AHeight));
     SplitY = height() / 2;
-    GraphWidth = RoundToInt(width() * WidthKoef);
+    GraphWidth = FittedGraphWidth();
     Buffer.SetSize(width(), height());
     UseBuffer();
     const TColor colours[UpperSeriesCount] = {0x0000E0, clBlue, clLime,   clBlack, clAqua,
@@ -83,13 +86,33 @@ void TFullOkno::Resize(int AWidth, int AHeight) {
     const double cursorMinute = PixelsPerMinute > 0 ? (CursorX - UpperFrame.Left) / PixelsPerMinute + ViewStart : 0;
     SplitY = SplitY == height() ? AHeight : AHeight / 2 + (SplitY - height() / 2);
     setFixedSize(AWidth, AHeight);
-    GraphWidth = RoundToInt(width() * WidthKoef);
+    GraphWidth = FittedGraphWidth();
     Buffer.SetSize(width(), height());
     UseBuffer();
     CosPhiY = height() - 50;
     ComputeScales();
     CursorX = OldCursorX = static_cast<int>(Round((cursorMinute - ViewStart) * PixelsPerMinute + UpperFrame.Left));
     RedrawAll();
+}
+
+int TFullOkno::FittedGraphWidth() const {
+    const int share = RoundToInt(width() * WidthKoef);
+    const int need = LegendWidthNeeded();
+    if (need == 0)
+        return share;
+    const int room = width() - LegendRightGap - LegendLeftGap + UpperFrame.Right - need;
+    return std::min(share, std::max(room, UpperFrame.Left + UpperFrame.Right + LeastPlotWidth));
+}
+
+void TFullOkno::FitGraphWidth() {
+    const int fitted = FittedGraphWidth();
+    if (fitted == GraphWidth)
+        return;
+    const int plot = GraphWidth - UpperFrame.Left - UpperFrame.Right;
+    const int fittedPlot = fitted - UpperFrame.Left - UpperFrame.Right;
+    if (plot > 0 && fittedPlot > 0)
+        CursorX = OldCursorX = UpperFrame.Left + RoundToInt(double(CursorX - UpperFrame.Left) * fittedPlot / plot);
+    GraphWidth = fitted;
 }
 
 void TFullOkno::UseBuffer() {
@@ -177,6 +200,7 @@ void TFullOkno::ComputeScales() {
     }
     const int64_t n = Round((e - s) / 15.0);
     TimeStep = n <= 15 ? 15 : n > 30 ? 60 : 30;
+    FitGraphWidth();
     ViewStart = RoundToStep(s, TimeStep);
     ViewEnd = RoundToStep(e, TimeStep);
     PixelsPerMinute = double(GraphWidth - UpperFrame.Left - UpperFrame.Right) / (ViewEnd - ViewStart);
@@ -353,7 +377,7 @@ void TFullOkno::SetXRozliseni(int value) {
     if (value != 800)
         return;
     setFixedSize(788, 459);
-    GraphWidth = RoundToInt(width() * WidthKoef);
+    GraphWidth = FittedGraphWidth();
     Buffer.SetSize(width(), height());
     UseBuffer();
     XRozliseni = 800;
@@ -368,7 +392,7 @@ void TFullOkno::SetYZapMax(int value) { YZapMax = value == INT_MIN ? INT_MAX : s
 
 void TFullOkno::SetWidthKoef(double value) {
     WidthKoef = value;
-    GraphWidth = RoundToInt(width() * value);
+    GraphWidth = FittedGraphWidth();
     RedrawAll();
 }
 

@@ -89,6 +89,10 @@ struct TPrintedSeries {
 constexpr int ScreenMode = 1;
 // How far outside the drawable area a coordinate may lie; a line is held there.
 constexpr double CoordinateMargin = 2000;
+// The legend column starts this far right of the plot and ends this far before
+// the control's right edge.
+constexpr int LegendLeftGap = 5;
+constexpr int LegendRightGap = 3;
 
 class TFullOkno : public TGraphicControl {
 public:
@@ -283,6 +287,12 @@ public:
     // it, when that point is fewer than `gapLimit` minutes before it and the minute
     // fewer than `gapLimit` minutes after the series' last point.
     static bool LegendValue(const TSet& set, int minute, int gapLimit, double& value);
+    // The width the legend's boxes need to show the widest caption, value and
+    // unit they can show for the series as they are; 0 when no box is drawn.
+    int LegendWidthNeeded() const;
+    // The width of the graph part: WidthKoef of the control's width, less what
+    // the legend column lacks for LegendWidthNeeded; the plot keeps a least width.
+    int FittedGraphWidth() const;
 
     // ---------------------------------------------------------------- interaction
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -355,6 +365,16 @@ private:
     void UpperLabelGap(int& top, int& bottom) const;
     // A legend box's frame, fill and colour stripe; answers the room for its texts.
     TRect LegendBoxFrame(const TRect& r, TColor colour);
+    // GraphWidth fitted to the legend; the cursor keeps its place in the plot.
+    void FitGraphWidth();
+    // Where the texts under the graph start: the date (at the right edge), and
+    // how far the regulated maximum and the contracted demand before it move left
+    // to stay clear of it; the cursor time stands before them.
+    struct TBottomLine {
+        std::string Date;
+        int DateLeft = 0, Shift = 0, TimeLeft = 0;
+    };
+    TBottomLine LayBottomLine(TCanvas& c) const;
     // Appends an item ("-": a line) whose click runs `onClick`.
     QAction* AddMenuItem(TPopupMenu* menu, const std::string& caption, int tag,
                          void (TFullOkno::*onClick)(QAction*));

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace zeko::graph {
 
@@ -21,11 +22,23 @@ constexpr int UpperSlot = 29;
 constexpr int SmallBoxHeight = 18;
 constexpr int LowerSlot = 19;
 constexpr int StripeWidth = 4;
+// A legend box's texts: the caption 3 pixels after the box's left edge, nothing
+// within 2 pixels of the stripe at its right; the unit's slot, as wide as
+// UnitSlotText, 9 pixels before the right edge, the value right-aligned 5 pixels
+// before it. The lower graph's boxes keep a slot of LowerValueSlot for the value.
+constexpr int TextLeft = 3;
+constexpr int TextRightRoom = 2 + StripeWidth + 1;
+constexpr const char* UnitSlotText = "kVArh";
+constexpr int UnitRightRoom = 9;
+constexpr int ValueGap = 5;
+constexpr const char* LowerValueSlot = "99:99  ";
+// From this magnitude on a legend value is written with an exponent.
+constexpr double ExponentFrom = 1e6;
 
 // A legend value with `decimals` places; beyond six digits before the point it
 // is written with an exponent.
 std::string LegendValueText(double value, int decimals) {
-    if (std::fabs(value) >= 1e6)
+    if (std::fabs(value) >= ExponentFrom)
         return FormatFloat("0.#####E+0", value);
     return FormatFixed(value, decimals);
 }
@@ -33,6 +46,31 @@ std::string LegendValueText(double value, int decimals) {
 // A value's whole part as a number that fits, also for a value a damaged record
 // made too large for one.
 int64_t WholePart(double value) { return static_cast<int64_t>(std::trunc(std::clamp(value, -9e15, 9e15))); }
+
+// The widest text the legend writes for a value of `set`. Digits are equally
+// wide, so a text without an exponent is widest at the largest value and at the
+// smallest (which may carry a sign); values written with an exponent, which only
+// a damaged record gives, are measured one by one.
+int WidestValueWidth(const TCanvas& c, const TSet& set, int decimals) {
+    std::optional<double> high, low;
+    int widest = 0;
+    for (const TGraphPoint& p : set.Points()) {
+        if (!std::isfinite(p.Value))
+            continue;
+        if (std::fabs(p.Value) >= ExponentFrom) {
+            widest = std::max(widest, c.TextWidth(LegendValueText(p.Value, decimals)));
+            continue;
+        }
+        high = std::max(high.value_or(p.Value), p.Value);
+        low = std::min(low.value_or(p.Value), p.Value);
+    }
+    for (const std::optional<double>& v : {high, low})
+        if (v)
+            widest = std::max(widest, c.TextWidth(LegendValueText(*v, decimals)));
+    return widest;
+}
+
+std::string LowerCaption(int j) { return "St." + std::to_string(j); }
 
 // Text clipped to the inside of a box, over what the box already shows.
 void BoxText(TCanvas& c, const TRect& inside, int x, int y, const std::string& text, TColor colour) {
@@ -67,8 +105,8 @@ void TFullOkno::DrawLegend(int Minute) {
     const TColor fontColour = c.Font().Color();
     c.Font().SetName("Arial");
     c.Font().SetStyle(TFontStyles{fsBold});
-    const int x = GraphWidth - UpperFrame.Right + 5;
-    const int boxWidth = BufferWidth - 3 - x;
+    const int x = GraphWidth - UpperFrame.Right + LegendLeftGap;
+    const int boxWidth = BufferWidth - LegendRightGap - x;
     double value = 0;
     for (int i = 1; i <= NumSeries; ++i) {
         const TSet& set = Series[i];
@@ -86,7 +124,7 @@ void TFullOkno::DrawLegend(int Minute) {
                 DrawLegendBox2(x, SplitY + LowerFrame.Top + 3 + (j - 1) * LowerSlot, set.Visible, LowerBoxes[j],
                                set.Color,
                                MinutesToText(static_cast<int>(std::clamp<int64_t>(WholePart(value), INT_MIN, INT_MAX))),
-                               "St." + std::to_string(j));
+                               LowerCaption(j));
         }
     CosPhiBox = {};
     if (KresliUcinik && CosPhiSeries.Count() > 0 &&
@@ -94,18 +132,9 @@ void TFullOkno::DrawLegend(int Minute) {
         DrawLegendBox(x, CosPhiY - 14, boxWidth, "Cos fi:", FormatFixed(value, 2), "",
                       value >= 0 ? CosPhiSeries.Color : CosPhiSeries.NegativeColor, CosPhiBox,
                       CosPhiSeries.Visible, false, "");
-    const std::string date = DateDrawing ? U(FormatSettings().ShortDayNames[DayOfWeek(GraphDate) - 1] + "  " +
-                                             DateToStr(GraphDate))
-                                               .toUpper()
-                                               .toStdString()
-                                         : "";
-    c.Font().SetStyle(TFontStyles{});
-    const int dateLeft = BufferWidth - c.TextWidth(date) - 5;
-    c.Font().SetStyle(TFontStyles{fsBold});
-    // A narrow graph moves the texts before the date to its left, clear of it.
-    const int shift = DateDrawing ? std::max(0, GraphWidth - 20 - (dateLeft - BottomTextGap)) : 0;
+    const TBottomLine line = LayBottomLine(c);
     auto bottomText = [&](int left, int right, const std::string& text) {
-        const TRect area{left - shift, height() - 17, right - shift, height() - 3};
+        const TRect area{left - line.Shift, height() - 17, right - line.Shift, height() - 3};
         BlankRect(area);
         c.Font().SetColor(clBlack);
         c.Brush().SetColor(BackColor);
@@ -122,10 +151,58 @@ void TFullOkno::DrawLegend(int Minute) {
     if (DateDrawing) {
         c.Brush().SetColor(BackColor);
         c.Brush().SetStyle(bsSolid);
-        c.TextOut(dateLeft, BufferHeight - 17, date);
+        c.TextOut(line.DateLeft, BufferHeight - 17, line.Date);
     }
     c.Font().SetName(fontName);
     c.Font().SetColor(fontColour);
+}
+
+TFullOkno::TBottomLine TFullOkno::LayBottomLine(TCanvas& c) const {
+    TBottomLine line;
+    const TFontStyles style = c.Font().Style();
+    c.Font().SetStyle(TFontStyles{});
+    if (DateDrawing)
+        line.Date = U(FormatSettings().ShortDayNames[DayOfWeek(GraphDate) - 1] + "  " + DateToStr(GraphDate))
+                        .toUpper()
+                        .toStdString();
+    line.DateLeft = BufferWidth - c.TextWidth(line.Date) - 5;
+    // A narrow graph moves the texts before the date to its left, clear of it,
+    // and the cursor time before them.
+    line.Shift = DateDrawing ? std::max(0, GraphWidth - 20 - (line.DateLeft - BottomTextGap)) : 0;
+    int next = DateDrawing ? line.DateLeft : BufferWidth;
+    if (RegMaxDrawing)
+        next = GraphWidth - 100 - line.Shift;
+    if (KresliSjednaneOdbery && ContractedSeries.Count() > 0)
+        next = GraphWidth - 200 - line.Shift;
+    line.TimeLeft = std::max(0, std::min(GraphWidth / 2, next - BottomTextGap - c.TextWidth(MinutesToText(0))));
+    c.Font().SetStyle(style);
+    return line;
+}
+
+int TFullOkno::LegendWidthNeeded() const {
+    TCanvas c;
+    c.Font().Assign(Font());
+    c.Font().SetName("Arial");
+    c.Font().SetStyle(TFontStyles{fsBold});
+    // The "x" of a hidden series that a double-click can show again.
+    const int mark = CanDblClick ? c.TextWidth("x") + ValueGap : 0;
+    const int unitSlot = ValueGap + c.TextWidth(UnitSlotText) + UnitRightRoom;
+    int need = 0;
+    const auto box = [&](const std::string& caption, int valueWidth) {
+        need = std::max(
+            {need, TextLeft + c.TextWidth(caption) + TextRightRoom, TextLeft + mark + valueWidth + unitSlot});
+    };
+    for (int i = 1; i <= NumSeries; ++i)
+        if (Series[i].Count() > 0)
+            box(Captions[i], WidestValueWidth(c, Series[i], Decimals[i]));
+    if (KresliUcinik && CosPhiSeries.Count() > 0)
+        box("Cos fi:", WidestValueWidth(c, CosPhiSeries, 2));
+    if (!SingleGraf)
+        for (int j = 1; j <= NumSeries2; ++j)
+            if (LowerSeries[j].Count() > 0)
+                need = std::max(need, TextLeft + c.TextWidth(LowerCaption(j)) + mark + ValueGap +
+                                          c.TextWidth(LowerValueSlot) + ValueGap);
+    return need;
 }
 
 TRect TFullOkno::LegendBoxFrame(const TRect& r, TColor colour) {
@@ -149,30 +226,30 @@ void TFullOkno::DrawLegendBox(int X, int Y, int Width, const std::string& Captio
     Box = {X, Y, X + Width, Y + BoxHeight};
     const TRect inside = LegendBoxFrame(Box, Colour);
     const int half = Y + BoxHeight / 2;
-    BoxText(c, {inside.Left, inside.Top, inside.Right, half}, X + 3, Y + 1, Caption, clBlack);
+    BoxText(c, {inside.Left, inside.Top, inside.Right, half}, X + TextLeft, Y + 1, Caption, clBlack);
     const TRect lower{inside.Left, half, inside.Right, inside.Bottom};
-    int unitX = X + Width - c.TextWidth("kVArh") - 9;
+    int unitX = X + Width - c.TextWidth(UnitSlotText) - UnitRightRoom;
     if (ShowExtra) {
         const int extraX = inside.Right - 2 - c.TextWidth(ExtraText);
         BoxText(c, lower, extraX, half, ExtraText, clBlack);
         unitX = extraX - 3 - c.TextWidth(UnitText);
     }
     BoxText(c, lower, unitX, half, UnitText, clBlack);
-    BoxText(c, lower, unitX - 5 - c.TextWidth(ValueText), half, ValueText, Colour);
+    BoxText(c, lower, unitX - ValueGap - c.TextWidth(ValueText), half, ValueText, Colour);
     if (CanDblClick && !Visible)
-        BoxText(c, lower, X + 3, half, "x", clBlack);
+        BoxText(c, lower, X + TextLeft, half, "x", clBlack);
 }
 
 void TFullOkno::DrawLegendBox2(int X, int Y, bool Visible, TRect& Box, TColor Colour, const std::string& ValueText,
                                const std::string& Caption) {
     TCanvas& c = *BufferCanvas;
-    Box = {X, Y, width() - 3, Y + SmallBoxHeight};
+    Box = {X, Y, width() - LegendRightGap, Y + SmallBoxHeight};
     const TRect inside = LegendBoxFrame(Box, Colour);
     const int textY = Y + (SmallBoxHeight - c.TextHeight(Caption)) / 2;
-    BoxText(c, inside, X + 3, textY, Caption, clBlack);
+    BoxText(c, inside, X + TextLeft, textY, Caption, clBlack);
     if (CanDblClick && !Visible)
-        BoxText(c, inside, X + 3 + c.TextWidth(Caption) + 5, textY, "x", clBlack);
-    BoxText(c, inside, Box.Right - 5 - c.TextWidth("99:99  "), textY, ValueText, Colour);
+        BoxText(c, inside, X + TextLeft + c.TextWidth(Caption) + ValueGap, textY, "x", clBlack);
+    BoxText(c, inside, Box.Right - ValueGap - c.TextWidth(LowerValueSlot), textY, ValueText, Colour);
 }
 
 void TFullOkno::DrawMinMaxBoxes() {
@@ -229,7 +306,7 @@ void TFullOkno::DrawCursorTime() {
     c.Font().SetColor(clBlack);
     c.Brush().SetStyle(bsSolid);
     c.Brush().SetColor(BackColor);
-    c.TextOut(GraphWidth / 2, height() - 17, MinutesToText(minute));
+    c.TextOut(LayBottomLine(c).TimeLeft, height() - 17, MinutesToText(minute));
     DrawLegend(minute);
 }
 

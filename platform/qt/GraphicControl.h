@@ -50,6 +50,7 @@ public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
     TFont& Font() { return font_; }  // a change repaints
+    const TFont& Font() const { return font_; }
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& hint);
     bool ShowHint() const { return showHint_; }

@@ -45,12 +45,20 @@ QScrollArea* ScrollerOf(const QMdiSubWindow* child) { return qobject_cast<QScrol
 QWidget* FormOf(const QMdiSubWindow* child) { return ScrollerOf(child)->widget(); }
 
 struct ChildArrangement : test::MainWindowTest {
+    // A day of quarter hours, so that the archive's legend shows values at its
+    // cursor whatever the size of its tile.
     ChildArrangement() {
-        TRecordList records = {test::MakeRecord(24, 3, 5, 10, 15, 0, 25)};
+        TRecordList records;
+        for (int minute = 15; minute < 24 * 60; minute += 15) {
+            TRegulatorRecord r = test::MakeRecord(24, 3, 5, minute / 60, minute % 60, 0);
+            r.Counts = {static_cast<uint16_t>(358 + minute / 15), 179, 0, 0};
+            r.Constants = {4, 4, 4, 4};
+            records.push_back(r);
+        }
         SaveRecords(records, "");
     }
     // The main window at `size` on a screen that holds it, with the archive showing
-    // the day of the fixture's record and the three tables open: the day table
+    // the day of the fixture's records and the three tables open: the day table
     // filled, the others empty.
     THlavniForm& OpenArchiveAndTables(QSize size) {
         const QSize screen = size.expandedTo({1280, 1024});
@@ -176,7 +184,15 @@ TEST_F(ChildArrangement, TiledEachChildShowsItsFormFromTheTopLeft) {
             EXPECT_EQ(scroller->verticalScrollBar()->value(), 0);
             // No blank margin of the whole area's layout before the content.
             EXPECT_LE(FormOf(child)->childrenRect().left(), TTableForm::TableLeft);
-            if (Name(child) != "Archiv") {
+            if (Name(child) == "Archiv") {
+                // The legend shows the values at the cursor in boxes as wide as
+                // their texts need.
+                const graph::TFullOkno& graph = *static_cast<TArchivForm*>(FormOf(child))->Graph;
+                for (int i = 1; i <= 3; ++i) {
+                    EXPECT_FALSE(IsRectEmpty(graph.SeriesBoxes[i])) << i;
+                    EXPECT_GE(graph.SeriesBoxes[i].Width(), graph.LegendWidthNeeded()) << i;
+                }
+            } else {
                 const auto& table = *static_cast<TTableForm*>(FormOf(child));
                 EXPECT_FALSE(table.WholeArea());
                 // The packed grid and the panel beside it, no wider than they need.

@@ -2,6 +2,7 @@
 // bars, gaps, the power factor's colours, the cursor) and from a recording canvas
 // (the texts and where they stand).
 #include "GraphFixture.h"
+#include "LegendProbe.h"
 #include "RecordingCanvas.h"
 
 #include "platform/DateTime.h"
@@ -189,6 +190,41 @@ TEST_F(GraphDrawing, ANarrowGraphKeepsItsLabelsApart) {
     ASSERT_FALSE(date.Text.empty());
     measure.Font().SetStyle(TFontStyles{fsBold});
     EXPECT_LT(regMax.X + measure.TextWidth(regMax.Text), date.X);
+    G().BufferCanvas = &G().Buffer.Canvas();
+}
+
+// A narrow graph gives its legend column the width of the widest text its
+// series can show: with a sign and decimals, or with an exponent.
+TEST_F(GraphDrawing, ANarrowGraphsLegendWritesEveryValueWhole) {
+    G().Resize(390, 230);
+    G().SetNumSeries(2);
+    G().Captions[1] = "Jal.dodávka";
+    G().Units[1] = "kVArh";
+    G().Decimals[1] = 3;
+    G().Captions[2] = "Činný";
+    G().Units[2] = "kWh";
+    G().Series[1].Add({600, -9876.543});
+    G().Series[1].Add({615, 12.5});
+    G().Series[2].Add({600, 1.5e9});  // only a damaged record gives such a value
+    G().Series[2].Add({615, 999999});
+    G().RedrawAll();
+    test::RecordingCanvas rec(390, 230);
+    G().BufferCanvas = &rec.canvas;
+    test::LegendProbe probe(G());
+    struct Case {
+        int minute;
+        std::vector<std::string> first, second;
+    } const cases[] = {
+        {607, {"Jal.dodávka", "-9876,543", "kVArh"}, {"Činný", "1,5E+9", "kWh"}},
+        {622, {"Jal.dodávka", "12,500", "kVArh"}, {"Činný", "999999", "kWh"}},
+    };
+    for (const Case& c : cases) {
+        rec.device.Clear();
+        G().SetCursorMinute(c.minute);
+        EXPECT_EQ(probe.TextsWholeIn(rec, G().SeriesBoxes[1]), c.first) << c.minute;
+        EXPECT_EQ(probe.TextsWholeIn(rec, G().SeriesBoxes[2]), c.second) << c.minute;
+        EXPECT_EQ(probe.BottomTextsApart(rec).size(), 3u);
+    }
     G().BufferCanvas = &G().Buffer.Canvas();
 }
 

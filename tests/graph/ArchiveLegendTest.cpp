@@ -1,0 +1,116 @@
+// The archive's legend at the sizes its window can take, from the least one up:
+// every caption, value and unit written whole inside its box, the texts under the
+// graph apart from each other, and the cursor kept at its time when the legend
+// column widens for another day.
+#include "ArchiveFixture.h"
+#include "LegendProbe.h"
+
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+namespace zeko::graph {
+
+using zeko::test::ArchiveTest;
+using zeko::test::Date;
+
+namespace {
+
+class ArchiveLegend : public ArchiveTest {
+protected:
+    // A day of quarter hours: the active input up to five digits, the reactive
+    // one outweighed by the supplied one in the evening, so that the power factor
+    // is written with and without a sign.
+    void AddDay() {
+        for (int q = 0; q < 96; ++q) {
+            const TDateTime at = Date(2024, 3, 5) + EncodeTime(0, 15, 0) + q / 96.0;
+            const DateParts d = DecodeDate(at);
+            const TimeParts t = DecodeTime(at);
+            const auto active = static_cast<uint16_t>(q == PeakQuarter ? 65535 : 358 + q);
+            const auto reactive = static_cast<uint16_t>(q < 60 ? 179 : 10);
+            const auto supplied = static_cast<uint16_t>(q < 60 ? 0 : 215);
+            Add(d.Year, d.Month, d.Day, t.Hour, t.Minute, 0, {active, reactive, supplied, 0});
+        }
+    }
+    static constexpr int PeakQuarter = 40;
+
+    // The archive resized as the user leaves it, its graph drawing on `rec`.
+    void ResizeTo(TArchivForm& f, QSize size, test::RecordingCanvas& rec) {
+        f.resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(Graph().width(), size.width() - TArchivForm::GraphMargin);
+        Graph().BufferCanvas = &rec.canvas;
+    }
+};
+
+} // namespace
+
+TEST_F(ArchiveLegend, EveryLegendTextStandsWholeInItsBoxAtEverySizeOfTheWindow) {
+    AddDay();
+    Save();
+    TArchivForm& f = Open();
+    ASSERT_TRUE(f.ShowDay(Date(2024, 3, 5)));
+    f.show();
+    test::LegendProbe probe(Graph());
+    const QSize least = f.minimumSizeHint();
+    // The least window, the tiles of 800 x 600 and 1024 x 768 screens, the design
+    // size and the room of the default main window.
+    const QSize sizes[] = {least, {396, 236}, {508, 316}, {TArchivForm::DesignWidth, TArchivForm::DesignHeight},
+                           {1015, 680}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(testing::PrintToString(size.width()) + " x " + testing::PrintToString(size.height()));
+        test::RecordingCanvas rec(size.width(), size.height());
+        ResizeTo(f, size, rec);
+        // The widest value of each input, the power factor of either sign: the
+        // cursor in the middle of a quarter hour, which a narrow graph gives a
+        // few minutes to a pixel.
+        for (const int quarter : {PeakQuarter, 70, 95}) {
+            SCOPED_TRACE(quarter);
+            rec.device.Clear();
+            Graph().SetCursorMinute(7 + 15 * quarter + 7);
+            ASSERT_EQ((Graph().XToMinute(Graph().CursorX) - 7) / 15, quarter);
+            const bool supplied = quarter >= 60;
+            const std::vector<std::vector<std::string>> expected = {
+                {"Činný", quarter == PeakQuarter ? "65535" : std::to_string(358 + quarter), "kWh"},
+                {"Jalový", supplied ? "10" : "179", "kVArh"},
+                {"Jal.dodávka", supplied ? "215" : "0", "kVArh"}};
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_EQ(probe.TextsWholeIn(rec, Graph().SeriesBoxes[i]), expected[static_cast<size_t>(i - 1)]) << i;
+            const std::vector<std::string> cosPhi = probe.TextsWholeIn(rec, Graph().CosPhiBox);
+            ASSERT_EQ(cosPhi.size(), 2u);
+            EXPECT_EQ(cosPhi[0], "Cos fi:");
+            EXPECT_EQ(cosPhi[1].front() == '-', supplied) << cosPhi[1];
+            const std::vector<std::string> bottom = probe.BottomTextsApart(rec);
+            ASSERT_EQ(bottom.size(), 3u);
+            EXPECT_EQ(bottom[1], "Reg.max: 0");
+        }
+        Graph().BufferCanvas = &Graph().Buffer.Canvas();
+        Graph().RedrawAll();
+        KeepPicture(f.Picture(), "archiv-" + std::to_string(size.width()));
+    }
+}
+
+// A day whose values need a wider legend column than the day before narrows the
+// plot; the cursor stays at its time.
+TEST_F(ArchiveLegend, AWiderLegendKeepsTheCursorAtItsTime) {
+    AddDay();
+    Add(2024, 3, 4, 10, 15, 0, {358, 179, 0, 0});
+    Save();
+    TArchivForm& f = Open();
+    f.show();
+    f.resize(396, 236);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.ShowDay(Date(2024, 3, 4)));
+    Graph().SetCursorMinute(607);
+    const int graphWidth = Graph().GraphWidth;
+    const int minute = Graph().XToMinute(Graph().CursorX);
+    ASSERT_TRUE(f.ShowDay(Date(2024, 3, 5)));  // up to 65535
+    EXPECT_LT(Graph().GraphWidth, graphWidth);
+    EXPECT_NEAR(Graph().XToMinute(Graph().CursorX), minute, 4);
+    ASSERT_TRUE(f.ShowDay(Date(2024, 3, 4)));
+    EXPECT_EQ(Graph().GraphWidth, graphWidth);
+    EXPECT_NEAR(Graph().XToMinute(Graph().CursorX), minute, 4);
+}
+
+} // namespace zeko::graph
