@@ -31,10 +31,10 @@ TRecordFileReader::~TRecordFileReader() {
         ::close(fd_);
 }
 
-bool TRecordFileReader::Next(TRegulatorRecord& record) {
+const uint8_t* TRecordFileReader::Next() {
     if (next_ == inBlock_) {
         if (ended_)
-            return false;
+            return nullptr;
         const size_t bytes = ReadAt(fd_, path_, block_.data(), block_.size(), offset_);
         offset_ += bytes;
         if (offset_ > MaxMonthFileBytes)
@@ -43,10 +43,9 @@ bool TRecordFileReader::Next(TRegulatorRecord& record) {
         inBlock_ = bytes / RecordBytes;
         next_ = 0;
         if (inBlock_ == 0)
-            return false;
+            return nullptr;
     }
-    record = TRegulatorRecord::FromBytes(block_.data() + next_++ * RecordBytes);
-    return true;
+    return block_.data() + next_++ * RecordBytes;
 }
 
 } // namespace zeko

@@ -25,8 +25,9 @@ public:
     // The whole records of the file as it was opened: as many come unless it is
     // changed meanwhile.
     size_t Count() const { return count_; }
-    // The next record in file order; false after the last.
-    bool Next(TRegulatorRecord& record);
+    // The next record in file order as stored (RecordBytes bytes, kept until the
+    // next call); nullptr after the last. Decoded where it is used, not copied.
+    const uint8_t* Next();
 
 private:
     static constexpr size_t BlockRecords = 640;

@@ -21,9 +21,8 @@ template <typename Each, typename Count = void (*)(size_t)>
 void ForEachStoredRecord(const std::string& fileName, Each each, Count count = [](size_t) {}) {
     TRecordFileReader file(fileName);
     count(file.Count());
-    TRegulatorRecord record;
-    while (file.Next(record))
-        each(record);
+    while (const uint8_t* bytes = file.Next())
+        each(TRegulatorRecord::FromBytes(bytes));
 }
 
 } // namespace

@@ -115,12 +115,9 @@ TEST(MonthFileBound, AFileOfExactlyAFullRingIsRead) {
 // blocks; a torn record at the end is not read.
 TEST(TRecordFileReader, ReadsEveryWholeRecordAcrossItsBlocks) {
     TempDir dir;
-    {
-        TRecordFileReader missing(dir / "Mesic01.zek");
-        TRegulatorRecord r;
-        EXPECT_EQ(missing.Count(), 0u);
-        EXPECT_FALSE(missing.Next(r));
-    }
+    TRecordFileReader missing(dir / "Mesic01.zek");
+    EXPECT_EQ(missing.Count(), 0u);
+    EXPECT_EQ(missing.Next(), nullptr);
     for (const size_t count : {size_t(0), size_t(1), size_t(639), size_t(640), size_t(641), size_t(1281)}) {
         TRecordList stored;
         for (size_t i = 0; i < count; ++i)
@@ -129,11 +126,10 @@ TEST(TRecordFileReader, ReadsEveryWholeRecordAcrossItsBlocks) {
         TRecordFileReader file(dir / "rok2024/mesic03.zek");
         EXPECT_EQ(file.Count(), count);
         TRecordList read;
-        TRegulatorRecord r;
-        while (file.Next(r))
-            read.push_back(r);
+        while (const uint8_t* bytes = file.Next())
+            read.push_back(TRegulatorRecord::FromBytes(bytes));
         EXPECT_EQ(read, stored) << count;
-        EXPECT_FALSE(file.Next(r)) << count;
+        EXPECT_EQ(file.Next(), nullptr) << count;
     }
 }
 
@@ -148,8 +144,8 @@ TEST(TRecordFileReader, ReadsToTheEndOfTheFileAsItIsRead) {
     EXPECT_EQ(growing.Count(), 1u);
     dir.Write("Mesic03.zek", BytesOf(stored));
     size_t read = 0;
-    for (TRegulatorRecord r; growing.Next(r); ++read)
-        ASSERT_EQ(r, stored[read]) << read;
+    for (const uint8_t* bytes; (bytes = growing.Next()) != nullptr; ++read)
+        ASSERT_EQ(TRegulatorRecord::FromBytes(bytes), stored[read]) << read;
     EXPECT_EQ(read, stored.size());
 
     std::vector<uint8_t> environment;
@@ -157,16 +153,15 @@ TEST(TRecordFileReader, ReadsToTheEndOfTheFileAsItIsRead) {
     TRecordFileReader noStatedSize("/proc/self/environ");
     EXPECT_EQ(noStatedSize.Count(), 0u);
     read = 0;
-    for (TRegulatorRecord r; noStatedSize.Next(r);)
+    while (noStatedSize.Next() != nullptr)
         ++read;
     EXPECT_EQ(read, environment.size() / RecordBytes);
 
     const std::string path = SparseMonthFile(dir, MaxMonthFileBytes);
     TRecordFileReader full(path);
-    TRegulatorRecord r;
-    ASSERT_TRUE(full.Next(r));
+    ASSERT_NE(full.Next(), nullptr);
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(MaxMonthFileBytes + RecordBytes)), 0);
-    EXPECT_THROW(while (full.Next(r)) {}, EInOutError);
+    EXPECT_THROW(while (full.Next()) {}, EInOutError);
 }
 
 TEST(RecordLists, CopyAppendsOrReplacesAndFreeEmpties) {
