@@ -216,8 +216,8 @@ void TZaznamyServisForm::LoadFile() {
     HyperGrid1->SetRowCount(std::max<int>(1, static_cast<int>(count)));
     TRecordLines writer(count);
     TProgressSteps progress(count, true);
-    TRegulatorRecord record;
-    while (file.Next(record)) {
+    while (const uint8_t* bytes = file.Next()) {
+        const TRegulatorRecord record = TRegulatorRecord::FromBytes(bytes);
         const int row = static_cast<int>(lines_.size());
         if (row == HyperGrid1->RowCount())  // the file has grown meanwhile
             HyperGrid1->SetRowCount(row + 1);
@@ -287,8 +287,10 @@ void TZaznamyServisForm::Rgp_RazeniClick() {
     else
         std::stable_sort(order.begin(), order.end(),
                          [this](size_t a, size_t b) { return lines_[a].Index < lines_[b].Index; });
+    HyperGrid1->setUpdatesEnabled(false);  // painted once when all have moved
     MoveLines(std::move(order));
     FillGrid();
+    HyperGrid1->setUpdatesEnabled(true);
     HyperGrid1->repaint();
 }
 
