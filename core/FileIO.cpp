@@ -28,12 +28,9 @@ namespace {
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t maxBytes,
                    TTooLargeFile tooLarge) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return false;
-        RaiseInOutError("Nelze otevřít soubor", path, errno);
-    }
+    const int fd = OpenForReading(path);
+    if (fd < 0)
+        return false;
     try {
         ReadWholeDescriptor(fd, path, bytes, maxBytes, tooLarge);
     } catch (...) {
@@ -46,14 +43,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_
 
 void ReadWholeDescriptor(int fd, const std::string& path, std::vector<uint8_t>& bytes, uint64_t maxBytes,
                          TTooLargeFile tooLarge) {
-    struct stat st{};
-    if (::fstat(fd, &st) != 0)
-        RaiseInOutError("Nelze číst soubor", path, errno);
-    if (S_ISDIR(st.st_mode))
-        RaiseInOutError("Nelze číst soubor", path, EISDIR);
-    const uint64_t size = static_cast<uint64_t>(st.st_size);
-    if (size > maxBytes)
-        RaiseTooLarge(tooLarge, path, size);
+    const uint64_t size = BoundedFileSize(fd, path, maxBytes, tooLarge);
     // A byte more than the file holds: the read that finds its end then needs no
     // room of its own, for which the whole file was copied into a buffer twice
     // its size.
@@ -67,7 +57,38 @@ void ReadWholeDescriptor(int fd, const std::string& path, std::vector<uint8_t>& 
             const uint64_t room = maxBytes - done;
             bytes.resize(bytes.size() + static_cast<size_t>(room < 4096 ? room + 1 : 4096));
         }
-        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        const size_t wanted = bytes.size() - done;
+        const size_t n = ReadAt(fd, path, bytes.data() + done, wanted, done);
+        done += n;
+        if (n < wanted)
+            break;
+    }
+    bytes.resize(done);
+}
+
+int OpenForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT)
+        RaiseInOutError("Nelze otevřít soubor", path, errno);
+    return fd;
+}
+
+uint64_t BoundedFileSize(int fd, const std::string& path, uint64_t maxBytes, TTooLargeFile tooLarge) {
+    struct stat st{};
+    if (::fstat(fd, &st) != 0)
+        RaiseInOutError("Nelze číst soubor", path, errno);
+    if (S_ISDIR(st.st_mode))
+        RaiseInOutError("Nelze číst soubor", path, EISDIR);
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (size > maxBytes)
+        RaiseTooLarge(tooLarge, path, size);
+    return size;
+}
+
+size_t ReadAt(int fd, const std::string& path, uint8_t* data, size_t size, uint64_t offset) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -77,7 +98,7 @@ void ReadWholeDescriptor(int fd, const std::string& path, std::vector<uint8_t>& 
             break;
         done += static_cast<size_t>(n);
     }
-    bytes.resize(done);
+    return done;
 }
 
 void WriteAt(int fd, const std::string& path, const uint8_t* data, size_t size, uint64_t offset) {

@@ -25,6 +25,15 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_
 // The content of an open file from offset 0, bounded as above.
 void ReadWholeDescriptor(int fd, const std::string& path, std::vector<uint8_t>& bytes,
                          uint64_t maxBytes = NoSizeBound, TTooLargeFile tooLarge = nullptr);
+
+// `path` opened for reading; -1 when it does not exist.
+int OpenForReading(const std::string& path);
+// The size of an open file, no folder; for one of more than `maxBytes`, `tooLarge`
+// raises.
+uint64_t BoundedFileSize(int fd, const std::string& path, uint64_t maxBytes = NoSizeBound,
+                         TTooLargeFile tooLarge = nullptr);
+// Reads `size` bytes at `offset`, fewer only where the file ends; answers how many.
+size_t ReadAt(int fd, const std::string& path, uint8_t* data, size_t size, uint64_t offset);
 // Writes all `size` bytes at `offset`.
 void WriteAt(int fd, const std::string& path, const uint8_t* data, size_t size, uint64_t offset);
 // Flushes the file's data to the disk and closes it.

@@ -2,6 +2,7 @@
 
 #include "core/Calendar.h"
 #include "core/FileIO.h"
+#include "core/RecordFileReader.h"
 #include "platform/Exceptions.h"
 #include "platform/ProgramDir.h"
 
@@ -15,16 +16,13 @@ TRecordList* DownloadedRecords = nullptr;
 namespace {
 
 // Calls `count` with the number of whole records of the file, then `each` with
-// every one of them; the file is read in one piece.
+// every one of them.
 template <typename Each, typename Count = void (*)(size_t)>
 void ForEachStoredRecord(const std::string& fileName, Each each, Count count = [](size_t) {}) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(ResolvePathNoCase(fileName), bytes, MaxMonthFileBytes, RaiseMonthFileTooLarge))
-        return;
-    const size_t whole = bytes.size() / RecordBytes;
-    count(whole);
-    for (size_t i = 0; i < whole; ++i)
-        each(TRegulatorRecord::FromBytes(bytes.data() + i * RecordBytes));
+    TRecordFileReader file(fileName);
+    count(file.Count());
+    while (const uint8_t* bytes = file.Next())
+        each(TRegulatorRecord::FromBytes(bytes));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "dialogs/zaznamyservis.h"
 
 #include "core/ProgramGlobals.h"
-#include "core/RecordStore.h"
+#include "core/RecordFileReader.h"
 #include "dialogs/info.h"
 #include "grids/HgGrid.h"
 #include "platform/Notifier.h"
@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
 
 namespace zeko {
 
@@ -175,6 +176,10 @@ void TZaznamyServisForm::OtevriClick() {
     fileName_ = chosen;
     lastFolder_ = std::filesystem::path(chosen).parent_path().string();
     loading_ = true;
+    // The rows get their texts as the file loads: the grid stays as it was shown
+    // until it is filled, and paints nothing meanwhile (the progress box taking the
+    // focus would have it paint the rows made so far).
+    HyperGrid1->setUpdatesEnabled(false);
     Otevri->setEnabled(false);
     Rgp_Razeni->setEnabled(false);
     std::string failure;
@@ -186,6 +191,7 @@ void TZaznamyServisForm::OtevriClick() {
     }
     Rgp_Razeni->SetItemIndex(0);
     FillGrid();
+    HyperGrid1->setUpdatesEnabled(true);
     HyperGrid1->repaint();
     FinishProgress();
     Otevri->setEnabled(true);
@@ -195,18 +201,28 @@ void TZaznamyServisForm::OtevriClick() {
         MessageDlg(failure, TMsgDlgType::mtError);
 }
 
+void TZaznamyServisForm::ClearLines() {
+    for (size_t row = 0; row < lines_.size(); ++row)
+        HyperGrid1->SetCells(0, static_cast<int>(row), std::string());
+    std::vector<TRadek>().swap(lines_);
+}
+
 void TZaznamyServisForm::LoadFile() {
     ClearLines();
-    TRecordList records;
-    ReadRecordFile(records, fileName_);
-    SetProgressSteps(2 * static_cast<int>(records.size()));
-    lines_.reserve(records.size());
-    TProgressSteps progress(records.size(), true);
-    for (size_t i = 0; i < records.size(); ++i) {
-        TRadek& line = lines_.emplace_back();
-        line.Index = static_cast<int>(i);
-        line.Date = RecordDate(records[i]);
-        records[i].ToBytes(line.Raw.data());
+    TRecordFileReader file(fileName_);
+    const size_t count = file.Count();
+    SetProgressSteps(2 * static_cast<int>(count));
+    lines_.reserve(count);
+    HyperGrid1->SetRowCount(std::max<int>(1, static_cast<int>(count)));
+    TRecordLines writer(count);
+    TProgressSteps progress(count, true);
+    while (const uint8_t* bytes = file.Next()) {
+        const TRegulatorRecord record = TRegulatorRecord::FromBytes(bytes);
+        const int row = static_cast<int>(lines_.size());
+        if (row == HyperGrid1->RowCount())  // the file has grown meanwhile
+            HyperGrid1->SetRowCount(row + 1);
+        lines_.push_back({RecordDate(record), row});
+        HyperGrid1->SetCells(0, row, writer.Line(record));
         if (progress.Step())
             return;
     }
@@ -220,15 +236,13 @@ void TZaznamyServisForm::FillGrid() {
     // widest, and only it is measured. A line has no more characters than bytes.
     size_t mostCharacters = 0;
     int longestRow = 0;
-    TRecordLines writer(lines_.size());
-    for (size_t row = 0; row < lines_.size(); ++row) {
-        std::string text = writer.Line(TRegulatorRecord::FromBytes(lines_[row].Raw.data()));
+    for (int row = 0; row < static_cast<int>(lines_.size()); ++row) {
+        const std::string& text = HyperGrid1->Cells(0, row);
         if (text.size() > mostCharacters)
             if (const size_t characters = CharacterCount(text); characters > mostCharacters) {
                 mostCharacters = characters;
-                longestRow = static_cast<int>(row);
+                longestRow = row;
             }
-        HyperGrid1->SetCells(0, static_cast<int>(row), std::move(text));
         progress.Step();
     }
     progress.Show();
@@ -265,13 +279,35 @@ QSize TZaznamyServisForm::minimumSizeHint() const {
 void TZaznamyServisForm::Rgp_RazeniClick() {
     if (lines_.empty())
         return;
+    std::vector<size_t> order(lines_.size());
+    std::iota(order.begin(), order.end(), size_t(0));
     if (Rgp_Razeni->ItemIndex() == 1)
-        std::stable_sort(lines_.begin(), lines_.end(), [](const TRadek& a, const TRadek& b) { return a.Date < b.Date; });
+        std::stable_sort(order.begin(), order.end(),
+                         [this](size_t a, size_t b) { return lines_[a].Date < lines_[b].Date; });
     else
-        std::stable_sort(lines_.begin(), lines_.end(),
-                         [](const TRadek& a, const TRadek& b) { return a.Index < b.Index; });
+        std::stable_sort(order.begin(), order.end(),
+                         [this](size_t a, size_t b) { return lines_[a].Index < lines_[b].Index; });
+    HyperGrid1->setUpdatesEnabled(false);  // painted once when all have moved
+    MoveLines(std::move(order));
     FillGrid();
+    HyperGrid1->setUpdatesEnabled(true);
     HyperGrid1->repaint();
+}
+
+void TZaznamyServisForm::MoveLines(std::vector<size_t> order) {
+    // Each cycle of the order walked once, a line and its text exchanged at each
+    // step; a row that has its line is marked so in the order.
+    for (size_t start = 0; start < order.size(); ++start) {
+        size_t row = start;
+        while (order[row] != start) {
+            const size_t from = order[row];
+            std::swap(lines_[row], lines_[from]);
+            HyperGrid1->ExchangeCells(0, static_cast<int>(row), 0, static_cast<int>(from));
+            order[row] = row;
+            row = from;
+        }
+        order[row] = row;
+    }
 }
 
 } // namespace zeko

@@ -8,14 +8,12 @@
 //
 // An MDI child of the main window, which creates it and keeps at most one;
 // ServiceViewerOpen is set while it exists.
-#include "core/RegulatorRecord.h"
 #include "dialogs/zaznamyservisLines.h"
 #include "platform/DateTime.h"
 
 #include <QWidget>
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,13 +24,13 @@ namespace zeko {
 class THyperGrid;
 class TRadioGroup;
 
-// One listed line with the record it was made from. Its text (RecordToText of the
-// record) is made when the grid is filled and kept by the grid's cell alone: a
-// whole ring of records would hold its 15 MB of text twice.
+// One listed line. Its text (RecordToText of its record) is made as the file is
+// read, kept by its row of the grid alone and moved with the line when the lines
+// are ordered: a whole ring's 18 MB of text is held once, and no copy of its
+// records (7 MB) is kept to make it again.
 struct TRadek {
     TDateTime Date = 0;  // the stamp's date and time as far as they are valid
     int Index = 0;       // 0-based place of the record in the file
-    std::array<uint8_t, RecordBytes> Raw{};  // the record as stored
 };
 
 class TZaznamyServisForm : public QWidget {
@@ -49,9 +47,10 @@ public:
     void OtevriClick();
     // Orders the lines as the radio group says and shows them again.
     void Rgp_RazeniClick();
-    void ClearLines() { std::vector<TRadek>().swap(lines_); }
-    // Writes the lines into the grid in their order; the column as wide as the
-    // widest line.
+    // Frees the lines and their texts; the grid keeps its rows until it is filled.
+    void ClearLines();
+    // Shows the lines, whose texts their rows hold: as many rows, the column as
+    // wide as the widest line.
     void FillGrid();
 
     // The grid 30 pixels narrower and 80 lower than the window, the open button 70
@@ -79,6 +78,8 @@ protected:
 
 private:
     void LoadFile();
+    // Row r takes the line, and its text, of row order[r].
+    void MoveLines(std::vector<size_t> order);
 
     std::vector<TRadek> lines_;
     std::string lastFolder_;

@@ -435,14 +435,10 @@ void TStringAlignGrid::ExchangeLines(bool rows, int a, int b) {
     }
     const int across = rows ? ColCount() : RowCount();
     for (int i = 0; i < across; ++i) {
-        const int ca = rows ? i : a, ra = rows ? a : i;
-        const int cb = rows ? i : b, rb = rows ? b : i;
-        const std::string text = Cells(ca, ra);
-        void* object = Objects(ca, ra);
-        SetCells(ca, ra, Cells(cb, rb));
-        SetObjects(ca, ra, Objects(cb, rb));
-        SetCells(cb, rb, text);
-        SetObjects(cb, rb, object);
+        if (rows)
+            ExchangeCells(i, a, i, b);
+        else
+            ExchangeCells(a, i, b, i);
     }
     if (current == a || current == b) {
         const int other = current == a ? b : a;

@@ -502,10 +502,27 @@ void TStringGrid::SetCells(int col, int row, std::string text) {
     CellData* cell = At(col, row);
     if (!cell)
         return;
-    cell->text = std::move(text);
-    InvalidateCell(col, row);
+    cell->text.swap(text);  // the former text leaves with `text`, its room freed also for a short one
+    TextChanged(col, row, *cell);
+}
+
+void TStringGrid::ExchangeCells(int col1, int row1, int col2, int row2) {
+    CellData* first = At(col1, row1);
+    CellData* second = At(col2, row2);
+    if (!first || !second)
+        return;
+    std::swap(*first, *second);
+    TextChanged(col1, row1, *first);
+    TextChanged(col2, row2, *second);
+}
+
+void TStringGrid::TextChanged(int col, int row, const CellData& cell) {
+    // A grid that paints nothing now (hidden, or held while it is filled) marks no
+    // cell: finding where a cell lies costs more than setting its text.
+    if (viewport()->updatesEnabled() && viewport()->isVisible())
+        InvalidateCell(col, row);
     if (col == Col() && row == Row() && EditorMode() && InplaceEditor() && InplaceEditor()->Visible())
-        InplaceEditor()->ShowGridText(cell->text);
+        InplaceEditor()->ShowGridText(cell.text);
 }
 
 void* TStringGrid::Objects(int col, int row) const {

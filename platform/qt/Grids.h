@@ -457,6 +457,8 @@ public:
 
     const std::string& Cells(int col, int row) const;  // empty outside the grid
     void SetCells(int col, int row, std::string text);  // a text handed over is moved in
+    // The texts and objects of two cells change places; no text is copied.
+    void ExchangeCells(int col1, int row1, int col2, int row2);
     void* Objects(int col, int row) const;
     void SetObjects(int col, int row, void* object);
     std::vector<std::string> Cols(int col) const;  // one text per row
@@ -480,6 +482,8 @@ private:
     };
     const CellData* At(int col, int row) const;  // null outside the grid
     CellData* At(int col, int row);
+    // Repaints a cell whose text changed, and shows the text in the editor open on it.
+    void TextChanged(int col, int row, const CellData& cell);
     // Columns of rows, kept at ColCount x RowCount.
     std::vector<std::vector<CellData>> data_;
 };

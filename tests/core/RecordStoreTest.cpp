@@ -3,6 +3,8 @@
 #include "RecordSamples.h"
 
 #include "core/ChannelSamples.h"
+#include "core/FileIO.h"
+#include "core/RecordFileReader.h"
 
 #include "platform/Exceptions.h"
 
@@ -107,6 +109,59 @@ TEST(MonthFileBound, AFileOfExactlyAFullRingIsRead) {
     ASSERT_EQ(list.size(), 75325u);
     EXPECT_EQ(list.back(), last);
     EXPECT_EQ(ScanRecordDays(path).count(), 2u);  // day 0 of the zeros and day 31
+}
+
+// The records come a block at a time: every whole one, in file order, whatever the
+// blocks; a torn record at the end is not read.
+TEST(TRecordFileReader, ReadsEveryWholeRecordAcrossItsBlocks) {
+    TempDir dir;
+    TRecordFileReader missing(dir / "Mesic01.zek");
+    EXPECT_EQ(missing.Count(), 0u);
+    EXPECT_EQ(missing.Next(), nullptr);
+    for (const size_t count : {size_t(0), size_t(1), size_t(639), size_t(640), size_t(641), size_t(1281)}) {
+        TRecordList stored;
+        for (size_t i = 0; i < count; ++i)
+            stored.push_back(MakeRecord(24, 3, 1 + i % 31, i % 24, i % 4 * 15, 0, uint16_t(i), uint32_t(i)));
+        dir.Write("ROK2024/Mesic03.zek", BytesOf(stored) + std::string(37, '\x55'));
+        TRecordFileReader file(dir / "rok2024/mesic03.zek");
+        EXPECT_EQ(file.Count(), count);
+        TRecordList read;
+        while (const uint8_t* bytes = file.Next())
+            read.push_back(TRegulatorRecord::FromBytes(bytes));
+        EXPECT_EQ(read, stored) << count;
+        EXPECT_EQ(file.Next(), nullptr) << count;
+    }
+}
+
+// The file is read to its end as it is read: records stored meanwhile come too (a
+// file of no stated size, as the system's own files, is read whole), while a file
+// that grows past a month file's bound is refused when it does.
+TEST(TRecordFileReader, ReadsToTheEndOfTheFileAsItIsRead) {
+    TempDir dir;
+    TRecordList stored(700, MakeRecord(24, 3, 5, 12, 0, 0));
+    dir.Write("Mesic03.zek", BytesOf({stored[0]}));
+    TRecordFileReader growing(dir / "Mesic03.zek");
+    EXPECT_EQ(growing.Count(), 1u);
+    dir.Write("Mesic03.zek", BytesOf(stored));
+    size_t read = 0;
+    for (const uint8_t* bytes; (bytes = growing.Next()) != nullptr; ++read)
+        ASSERT_EQ(TRegulatorRecord::FromBytes(bytes), stored[read]) << read;
+    EXPECT_EQ(read, stored.size());
+
+    std::vector<uint8_t> environment;
+    ASSERT_TRUE(ReadWholeFile("/proc/self/environ", environment));
+    TRecordFileReader noStatedSize("/proc/self/environ");
+    EXPECT_EQ(noStatedSize.Count(), 0u);
+    read = 0;
+    while (noStatedSize.Next() != nullptr)
+        ++read;
+    EXPECT_EQ(read, environment.size() / RecordBytes);
+
+    const std::string path = SparseMonthFile(dir, MaxMonthFileBytes);
+    TRecordFileReader full(path);
+    ASSERT_NE(full.Next(), nullptr);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(MaxMonthFileBytes + RecordBytes)), 0);
+    EXPECT_THROW(while (full.Next()) {}, EInOutError);
 }
 
 TEST(RecordLists, CopyAppendsOrReplacesAndFreeEmpties) {

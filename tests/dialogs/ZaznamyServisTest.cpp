@@ -12,6 +12,7 @@
 #include "support/QtApp.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 using namespace zeko;
 
@@ -278,8 +280,6 @@ TEST_F(Viewer, ListsAFileInFileOrderAndByDateWithInvalidStampsFirst) {
     EXPECT_EQ(form->LastFolder(), dir / "ROK2024");
     ASSERT_EQ(form->Lines().size(), 4u);
     EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2, 3}));
-    for (const TRadek& line : form->Lines())
-        EXPECT_EQ(line.Raw, records[line.Index].Bytes()) << line.Index;
     const std::vector<std::string> shown = Shown();
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_STARTS(shown[0], std::string("00100  05.03.2024  12:00:00  04:18  "));
@@ -315,6 +315,37 @@ TEST_F(Viewer, ListsAFileInFileOrderAndByDateWithInvalidStampsFirst) {
     EXPECT_EQ(InfoForm->height(), TInfoForm::ClientHeight);
 }
 
+// Ordered by date and back, each row shows the line of its own record; lines of
+// one date keep their order in the file.
+TEST_F(Viewer, OrderingMovesEachLineWithItsText) {
+    TRecordList records;
+    for (int i = 0; i < 300; ++i)
+        records.push_back(test::MakeRecord(24, 3, 1 + i * 7 % 20, i % 3 * 8, 0, 0, static_cast<uint16_t>(i),
+                                           static_cast<uint32_t>(i)));
+    records[17].Hour = 24;  // the date alone
+    records[45].Day = 0;    // the time alone
+    std::vector<int> byDate(records.size());
+    std::iota(byDate.begin(), byDate.end(), 0);
+    std::stable_sort(byDate.begin(), byDate.end(),
+                     [&](int a, int b) { return RecordDate(records[a]) < RecordDate(records[b]); });
+    Open(MonthFile("ROK2024/Mesic03.zek", records));
+    const std::vector<std::string> inFileOrder = Shown();
+    const auto rowsShowTheirRecords = [&] {
+        const std::vector<std::string> shown = Shown();
+        ASSERT_EQ(shown.size(), records.size());
+        for (size_t r = 0; r < shown.size(); ++r)
+            ASSERT_EQ(shown[r], LineOf(records[Order()[r]])) << r;
+    };
+    for (int round = 0; round < 2; ++round) {
+        form->Rgp_Razeni->Button(1)->click();
+        EXPECT_EQ(Order(), byDate);
+        rowsShowTheirRecords();
+        form->Rgp_Razeni->Button(0)->click();
+        EXPECT_EQ(Shown(), inFileOrder);
+        rowsShowTheirRecords();
+    }
+}
+
 TEST_F(Viewer, ASecondFileReplacesTheLinesAndTheOrderReturnsToTheFiles) {
     Open(MonthFile("ROK2024/Mesic03.zek", {test::MakeRecord(24, 3, 5, 12, 0, 0), test::MakeRecord(24, 3, 1, 8, 0, 0)}));
     form->Rgp_Razeni->Button(1)->click();
@@ -345,6 +376,33 @@ TEST_F(Viewer, AFileThatCannotBeReadIsReported) {
     EXPECT_EQ(Shown(), std::vector<std::string>{""});
     EXPECT_FALSE(InfoForm->isVisible());
     EXPECT_TRUE(form->Otevri->isEnabled());
+}
+
+// The rows get their texts as the file loads, yet the grid shows what it showed
+// until it is filled: none of the rows made so far is painted while the progress
+// box has the focus (a picture taken of it meanwhile would paint them all the same).
+TEST_F(Viewer, TheGridPaintsNoRowWhileAFileLoads) {
+    form->show();
+    Open(MonthFile("ROK2024/Mesic02.zek", {ExampleRecord()}));
+    QApplication::processEvents();
+    TRecordList records(1000, ExampleRecord());
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    form->HyperGrid1->viewport()->installEventFilter(&count);
+    int paintedWhileLoading = -1;
+    QObject::connect(InfoForm->ProgressBar, &QProgressBar::valueChanged, InfoForm, [&](int value) {
+        if (value == 1000)  // every record read, none shown yet
+            paintedWhileLoading = count.paints;
+    });
+    Open(MonthFile("ROK2024/Mesic03.zek", records));
+    EXPECT_EQ(paintedWhileLoading, 0);
+    EXPECT_GT(count.paints, 0);  // shown once filled
+    EXPECT_EQ(Shown().size(), 1000u);
 }
 
 // "Přerušit" after 10 of 1000 records keeps the 10 lines read, in file order; the

@@ -324,6 +324,34 @@ TEST_F(GridTest, MovedColumnsAndRowsTakeTheirCellsWidthsAndTheCurrentCell) {
     EXPECT_EQ(grid.Cells(0, 2), "c");
 }
 
+// Two cells change places with their texts and objects, no text copied; the
+// editor open on one of them shows its new text. A text set frees the room of the
+// one it replaces, also when the new one is short.
+TEST_F(GridTest, ExchangedCellsTakeEachOthersTextsAndObjects) {
+    int first = 1, second = 2;
+    const std::string line(200, 'x');
+    grid.SetCells(1, 1, line);
+    grid.SetObjects(1, 1, &first);
+    grid.SetCells(3, 2, "short");
+    grid.SetObjects(3, 2, &second);
+    const char* room = grid.Cells(1, 1).data();
+    grid.SetOptions(grid.Options() + goEditing);
+    Key(VK_F2);
+    ASSERT_TRUE(grid.InplaceEditor() && grid.InplaceEditor()->Visible());
+    EXPECT_EQ(grid.InplaceEditor()->Text(), line);
+    grid.ExchangeCells(1, 1, 3, 2);
+    EXPECT_EQ(grid.Cells(1, 1), "short");
+    EXPECT_EQ(grid.Objects(1, 1), &second);
+    EXPECT_EQ(grid.Cells(3, 2), line);
+    EXPECT_EQ(grid.Cells(3, 2).data(), room);
+    EXPECT_EQ(grid.Objects(3, 2), &first);
+    EXPECT_EQ(grid.InplaceEditor()->Text(), "short");
+    grid.ExchangeCells(3, 2, 5, 2);  // no such cell: nothing moves
+    EXPECT_EQ(grid.Cells(3, 2), line);
+    grid.SetCells(3, 2, "");
+    EXPECT_LT(grid.Cells(3, 2).capacity(), line.size());
+}
+
 TEST_F(GridTest, TitleDragWithColumnMovingMovesTheColumn) {
     grid.SetOptions(grid.Options() + goColMoving);
     grid.SetCells(1, 0, "one");
