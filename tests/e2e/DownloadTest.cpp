@@ -65,7 +65,10 @@ void StartLongDownload(Session& session) {
     }));
 }
 
-const std::vector<std::string> LongRing{"--records", "600", "--first-index", "0", "--start", "2024-05-01 00:00"};
+// Each reply a little late, so that a busy machine cannot read the whole ring before
+// the test's cancel lands.
+const std::vector<std::string> LongRing{"--records", "600", "--first-index", "0", "--start", "2024-05-01 00:00",
+                                        "--delay", "10"};
 
 // Runs one download of a ring of `d.Count` records from `d.First` and checks files
 // and the position written back.
