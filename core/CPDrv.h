@@ -137,7 +137,7 @@ public:
     void TimerWndProc();
 
     // Called from OnReceiveData: the receiver can do nothing with the bytes it has
-    // until Count more have come. Forgotten at the next read; 0 or 1: look again as
+    // until Count more have come. Forgotten at the next poll; 0 or 1: look again as
     // soon as a byte comes.
     void AwaitBytes(uint32_t Count);
     // One character's time on the line at BaudRateValue: start bit, data bits,
