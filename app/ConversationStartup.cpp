@@ -102,7 +102,11 @@ std::string TConversation::PortMissingText() const {
 
 void TConversation::OpenConversation() {
     link_.SetDTR(false);
-    link_.SetOnReceiveData([this](TCommPortDriver*, const uint8_t* data, uint32_t count) { ReceiveBytes(data, count); });
+    link_.SetOnReceiveData([this](TCommPortDriver* port, const uint8_t* data, uint32_t count) {
+        ReceiveBytes(data, count);
+        // The rest of a reply comes at the line's pace: no use waking for each byte.
+        port->AwaitBytes(static_cast<uint32_t>(parser_.BytesAwaited()));
+    });
     link_.Port->OnLineLost = [this](TCommPortDriver*) { PortLostEvent(); };
     link_.Port->OnLineBack = [this](TCommPortDriver*) { PortBackEvent(); };
     link_.MatchLastSent = true;

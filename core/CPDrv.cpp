@@ -42,7 +42,12 @@ TCommPortDriver::TCommPortDriver(void* AOwner)
           // it): the token on the stack tells.
           const std::shared_ptr<bool> token = alive;
           TimerWndProc();
-          return !*token || !Connected() || line_.BytesWaiting() <= 0;
+          if (!*token || !Connected())
+              return InputNotifier::Taken{};
+          // Without packets every byte waiting was read, so bytes waiting now came
+          // during the call and are looked at again at once; an incomplete packet
+          // left in the queue rests the watch.
+          return InputNotifier::Taken{packetSize_ < 1 || line_.BytesWaiting() <= 0, quietUntil_};
       }),
       reopen_([this] { ReopenLostLine(); }) {
     buffer_.assign(inBufSize_, 0);
@@ -214,6 +219,7 @@ void TCommPortDriver::WaitForOutput() {
 }
 
 void TCommPortDriver::TimerWndProc() {
+    quietUntil_ = {};
     if (!Connected())
         return;
     const int waiting = line_.BytesWaiting();
@@ -231,8 +237,25 @@ void TCommPortDriver::TimerWndProc() {
     if (waiting == 0)
         return;
     const long got = line_.Read(buffer_.data(), std::min<size_t>(waiting, buffer_.size()));
+    lastRead_ = InputNotifier::Clock::now();
     if (got > 0 && OnReceiveData)
         OnReceiveData(this, buffer_.data(), static_cast<uint32_t>(got));
+}
+
+void TCommPortDriver::AwaitBytes(uint32_t Count) {
+    // The first of them may be all but in already; each of the others takes a
+    // character's time, a sixteenth less for a sender whose clock runs fast (a line
+    // whose rates differ by more fails to frame its bytes), so that the watch looks
+    // again before the last byte can be there.
+    quietUntil_ = Count > 1 ? lastRead_ + CharacterTime() * (Count - 1) * 15 / 16 : InputNotifier::Clock::time_point{};
+}
+
+std::chrono::nanoseconds TCommPortDriver::CharacterTime() const {
+    if (baudRateValue_ == 0)
+        return {};
+    const uint64_t stopHalfBits = stopBits_ == sb1BITS ? 2 : stopBits_ == sb1HALFBITS ? 3 : 4;
+    const uint64_t halfBits = 2 * (1 + dataBits_ + 5 + (parity_ == ptNONE ? 0 : 1)) + stopHalfBits;
+    return std::chrono::nanoseconds(halfBits * 1'000'000'000 / (2 * uint64_t{baudRateValue_}));
 }
 
 void TCommPortDriver::PollPackets(uint32_t waiting) {

@@ -11,6 +11,11 @@
 // window up. No operation throws: a closed port does nothing and answers false, 0,
 // -1 or the empty set.
 //
+// A receiver that knows how many more bytes it needs before it can do anything with
+// what it has (the rest of a telegram whose header is in) says so with AwaitBytes
+// from within OnReceiveData: the watch then leaves the line alone until those bytes
+// can have come at the line's rate, instead of waking for every byte of a reply.
+//
 // A line whose device goes away while open (a USB adapter pulled out) is found out
 // by the next poll: the component closes it, so that the device's name is free for
 // the adapter when it is plugged back, calls OnLineLost, and then tries to open the
@@ -25,6 +30,7 @@
 #include "platform/TimerHost.h"
 
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -130,6 +136,14 @@ public:
     // timer) runs it while the port is open.
     void TimerWndProc();
 
+    // Called from OnReceiveData: the receiver can do nothing with the bytes it has
+    // until Count more have come. Forgotten at the next poll; 0 or 1: look again as
+    // soon as a byte comes.
+    void AwaitBytes(uint32_t Count);
+    // One character's time on the line at BaudRateValue: start bit, data bits,
+    // parity bit, stop bits; zero at rate 0.
+    std::chrono::nanoseconds CharacterTime() const;
+
     void* Owner() const { return owner_; }
 
     TPortNumber Port() const { return port_; }
@@ -208,6 +222,8 @@ private:
     std::unique_ptr<TSender> sender_;  // while open
     std::vector<uint8_t> buffer_;
     int64_t incompleteSince_ = -1;  // tick count when an incomplete packet was first seen
+    InputNotifier::Clock::time_point lastRead_{};
+    InputNotifier::Clock::time_point quietUntil_{};  // what the receiver awaits cannot be in before
 
     TPortNumber port_ = pnCOM2;
     std::string portName_ = "\\\\.\\COM2";

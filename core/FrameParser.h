@@ -29,6 +29,10 @@ public:
     void ReceiveBytes(const uint8_t* Data, size_t Count);
     void ParseReceivedFrames();
     void DropReceivedBytes(size_t N);
+    // How many more bytes must come before a parse can do anything with the buffer:
+    // the rest of a frame whose header is in, the bytes up to a header or to the
+    // shortest buffer parsed; 0 when the buffer is empty, 1 when any byte may.
+    size_t BytesAwaited() const;
 
     // The bytes received and not yet consumed, oldest first.
     std::vector<uint8_t> ReceiveBuffer;

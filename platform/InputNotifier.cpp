@@ -2,6 +2,7 @@
 
 #include "platform/MainThread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -21,13 +22,23 @@ struct InputNotifier::Shared {
     std::condition_variable changed;
     uint64_t generation = 0;
     bool callRan = false;
-    bool drained = false;
+    Taken taken;  // what the last call took up
     std::atomic<uint32_t> restMs{40};
     int wakeFd = -1;  // written by Stop, so that the wait on the descriptor ends
     std::thread thread;
 };
 
-InputNotifier::InputNotifier(std::function<bool()> onInput)
+namespace {
+
+timespec AsTimespec(InputNotifier::Clock::duration d) {
+    using std::chrono::nanoseconds;
+    const auto ns = std::chrono::duration_cast<nanoseconds>(std::max(d, InputNotifier::Clock::duration::zero()));
+    return {static_cast<time_t>(ns.count() / 1'000'000'000), static_cast<long>(ns.count() % 1'000'000'000)};
+}
+
+} // namespace
+
+InputNotifier::InputNotifier(std::function<Taken()> onInput)
     : shared_(std::make_shared<Shared>()), onInput_(std::move(onInput)) {}
 
 InputNotifier::~InputNotifier() { Stop(); }
@@ -75,9 +86,15 @@ void InputNotifier::Start(int fd, uint32_t restMs) {
             std::unique_lock<std::mutex> lock(shared->mutex);
             return shared->changed.wait_for(lock, std::chrono::milliseconds(shared->restMs.load()), stopped);
         };
+        Clock::time_point quietUntil{};
         for (;;) {
-            pollfd fds[2] = {{fd, POLLIN, 0}, {shared->wakeFd, POLLIN, 0}};
-            const int ready = ::poll(fds, 2, -1);
+            // While quiet the descriptor is watched for a hang-up or an error alone
+            // (poll reports them whatever it is asked for).
+            const Clock::duration quiet = quietUntil - Clock::now();
+            const bool resting = quiet > Clock::duration::zero();
+            pollfd fds[2] = {{fd, static_cast<short>(resting ? 0 : POLLIN), 0}, {shared->wakeFd, POLLIN, 0}};
+            const timespec timeout = AsTimespec(quiet);
+            const int ready = ::ppoll(fds, 2, resting ? &timeout : nullptr, nullptr);
             {
                 std::lock_guard<std::mutex> lock(shared->mutex);
                 if (stopped())
@@ -86,6 +103,10 @@ void InputNotifier::Start(int fd, uint32_t restMs) {
             if (ready < 0 && errno == EINTR)
                 continue;
             const bool broken = ready < 0 || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+            if (resting && !broken) {
+                quietUntil = {};
+                continue;
+            }
             // A descriptor whose device went away is handed to the call too: the
             // reader finds out and closes it.
             if ((fds[0].revents & POLLIN) != 0 || broken) {
@@ -98,18 +119,20 @@ void InputNotifier::Start(int fd, uint32_t restMs) {
                         if (shared->generation != generation)
                             return;
                     }
-                    const bool drained = onInput_();
+                    const Taken taken = onInput_();
                     std::lock_guard<std::mutex> guard(shared->mutex);
                     shared->callRan = true;
-                    shared->drained = drained;
+                    shared->taken = taken;
                     shared->changed.notify_all();
                 });
                 lock.lock();
                 shared->changed.wait(lock, [&] { return shared->callRan || stopped(); });
                 if (stopped())
                     return;
-                if (shared->drained && !broken)
+                if (shared->taken.Drained && !broken) {
+                    quietUntil = shared->taken.QuietUntil;
                     continue;
+                }
             }
             if (rest())
                 return;

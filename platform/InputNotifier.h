@@ -6,13 +6,18 @@
 // MainThread().Post; it watches again only after that call has run, so at most one
 // call waits at a time however many bytes come.
 //
-// The call answers whether it has read the descriptor dry. When it has not (a
+// The call answers what it took up. When it has not read the descriptor dry (a
 // reader that leaves an incomplete packet in the line's queue), or when the
 // descriptor reports a hang-up or an error (a device that went away; the call runs
 // then too, so that the reader finds out), the watch rests `restMs` before it looks
 // again, so that nothing spins on bytes nobody takes; the polling timer beside it
-// picks such bytes up meanwhile.
+// picks such bytes up meanwhile. A reader that waits for more bytes than can have
+// come yet (the rest of a telegram at the line's rate) names the time before which
+// they cannot all be there: till then the watch wakes for no byte, only for a
+// hang-up, an error or Stop, so that a paced line does not wake two threads for
+// every byte.
 // After Stop (or the destructor) returns no further call runs, also none already posted.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +26,14 @@ namespace zeko {
 
 class InputNotifier {
 public:
-    explicit InputNotifier(std::function<bool()> onInput);
+    using Clock = std::chrono::steady_clock;
+    struct Taken {
+        bool Drained = true;
+        // No byte is of use to the reader before this time; the default: at once.
+        Clock::time_point QuietUntil{};
+    };
+
+    explicit InputNotifier(std::function<Taken()> onInput);
     ~InputNotifier();
     InputNotifier(const InputNotifier&) = delete;
     InputNotifier& operator=(const InputNotifier&) = delete;
@@ -37,7 +49,7 @@ public:
 private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
-    std::function<bool()> onInput_;
+    std::function<Taken()> onInput_;
 };
 
 } // namespace zeko

@@ -48,6 +48,32 @@ TEST(CommPortProperties, RatesFollowEachOther) {
     EXPECT_GE(GetWinVersion(), 65536u);
 }
 
+// The watch on the line waits by it for the rest of a telegram: start bit, data
+// bits, parity bit and stop bits at the rate.
+TEST(CommPortProperties, ACharactersTimeFollowsTheLineSettings) {
+    const struct Case {
+        uint32_t baud;
+        TDataBits data;
+        TParity parity;
+        TStopBits stop;
+        int64_t nanoseconds;
+    } cases[] = {
+        {4800, db8BITS, ptNONE, sb1BITS, 2'083'333},      // 10 bits
+        {19200, db8BITS, ptNONE, sb1BITS, 520'833},
+        {9600, db7BITS, ptEVEN, sb2BITS, 1'145'833},      // 11 bits
+        {1200, db5BITS, ptNONE, sb1HALFBITS, 6'250'000},  // 7.5 bits
+        {0, db8BITS, ptNONE, sb1BITS, 0},
+    };
+    for (const Case& c : cases) {
+        TCommPortDriver port;
+        port.SetBaudRateValue(c.baud);
+        port.SetDataBits(c.data);
+        port.SetParity(c.parity);
+        port.SetStopBits(c.stop);
+        EXPECT_EQ(port.CharacterTime().count(), c.nanoseconds) << c.baud;
+    }
+}
+
 TEST(CommPortProperties, ConstructorValues) {
     TCommPortDriver port;
     EXPECT_EQ(port.DataBits(), db8BITS);
@@ -427,6 +453,27 @@ TEST_F(CommPortOnPty, ArrivingBytesAreTakenUpWithoutWaitingForThePollingTick) {
     EXPECT_TRUE(queue.PumpUntil([&] { return received.size() == 3; }, 20000));
     pty.Write({0x03});
     EXPECT_TRUE(queue.PumpUntil([&] { return received.size() == 4; }, 20000));
+    port.Disconnect();
+    SetMainThread(nullptr);
+}
+
+// Bytes that come while the receive handler runs are new ones: the watch looks
+// again at once, it does not rest as for an incomplete packet left in the queue.
+TEST_F(CommPortOnPty, BytesThatComeDuringTheReceiveHandlerAreTakenUpAtOnce) {
+    PumpedMainThread queue;
+    SetMainThread(&queue);
+    port.SetPollingDelay(60000);  // a rest would last a minute
+    port.OnReceiveData = [this](TCommPortDriver*, const uint8_t* data, uint32_t size) {
+        received.insert(received.end(), data, data + size);
+        if (++events == 1) {
+            pty.Write({2});
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // surely in the line's queue
+        }
+    };
+    ASSERT_TRUE(port.Connect());
+    pty.Write({1});
+    EXPECT_TRUE(queue.PumpUntil([&] { return received.size() == 2; }, 20000));
+    EXPECT_EQ(received, (Bytes{1, 2}));
     port.Disconnect();
     SetMainThread(nullptr);
 }

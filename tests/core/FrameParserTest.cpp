@@ -110,3 +110,60 @@ TEST_F(Parser, ASourceWithBitSevenCountsAsTheRegulator) {
     Feed({0xA5, 0xBF, 0x88, 0x03, 0x11, 0x01, 0x02, 0x0E, 0x00, 0xEF});
     EXPECT_EQ(replies.size(), 1u);
 }
+
+// What the port's watch relies on: the bytes the parser says it awaits can all come,
+// one by one, without a parse doing anything (no reply, nothing dropped), so a watch
+// that does not look before they are in delays nothing.
+TEST_F(Parser, TheBytesAwaitedChangeNothingBeforeTheLastOfThemComes) {
+    Bytes badHeader = kReply;
+    badHeader[4] = 0x12;
+    const std::vector<Bytes> streams = {
+        kReply,
+        Join({{0x00, 0x13, 0xA5, 0x08, 0x55}, kReply}),                                       // noise first
+        Join({{0xFF, 0xA5, 0x08, 0x3F, 0x02, 0x12, 0x01, 0x02, 0x0E, 0xEF}, kReply}),        // our echo first
+        Join({badHeader, kReply}),
+        Join({{1, 2, 3, 4, 5, 6, 7, 0xA5}, kReply}),
+        Join({kReply, kReply}),
+    };
+    for (const Bytes& stream : streams) {
+        for (size_t fed = 0; fed < stream.size(); ++fed) {
+            replies.clear();
+            parser.ReceiveBuffer.clear();
+            for (size_t i = 0; i < fed; ++i)
+                Feed({stream[i]});
+            const size_t awaited = parser.BytesAwaited();
+            EXPECT_EQ(awaited == 0, parser.ReceiveBuffer.empty());
+            const size_t handed = replies.size();
+            Bytes buffer = parser.ReceiveBuffer;
+            for (size_t i = fed; i + 1 < fed + awaited && i < stream.size(); ++i) {
+                Feed({stream[i]});
+                buffer.push_back(stream[i]);
+                ASSERT_EQ(parser.ReceiveBuffer, buffer) << HexBytes(stream) << ", " << fed << " fed, " << awaited
+                                                        << " awaited, byte " << i << " changed the buffer";
+                ASSERT_EQ(replies.size(), handed);
+            }
+        }
+    }
+}
+
+TEST_F(Parser, OnceAHeaderIsInTheRestOfItsFrameIsAwaited) {
+    const struct Case {
+        Bytes fed;
+        size_t awaited;
+    } cases[] = {
+        {{}, 0},
+        {{0xA5}, 7},                                // the shortest buffer parsed
+        {{0xA5, 0x3F, 0x08}, 5},
+        {{0xA5, 0x3F, 0x08, 0x03, 0x11}, 5},        // the header says 10 bytes
+        {{0x00, 0x13, 0xA5, 0x3F, 0x08, 0x03, 0x11}, 5},
+        {Bytes(kReply.begin(), kReply.end() - 1), 1},
+        {kReply, 0},
+        {{1, 2, 3, 4, 5, 6, 7, 0xA5}, 1},           // a start may follow
+        {{0xA5, 0x3F, 0x08, 0x1F, 0xF5, 0x01, 0x02, 0x0E}, 30},  // the longest frame: 38 bytes
+    };
+    for (const Case& c : cases) {
+        parser.ReceiveBuffer.clear();
+        Feed(c.fed);
+        EXPECT_EQ(parser.BytesAwaited(), c.awaited) << HexBytes(c.fed);
+    }
+}

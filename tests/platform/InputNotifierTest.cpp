@@ -49,11 +49,11 @@ protected:
         return 1 + waited.count() / restMs;
     }
     // A reader that takes up whatever arrived and counts its calls.
-    std::function<bool()> CountingReader() {
+    std::function<InputNotifier::Taken()> CountingReader() {
         return [this] {
             ++calls;
             ReadAll();
-            return true;
+            return InputNotifier::Taken{};
         };
     }
 
@@ -72,7 +72,7 @@ TEST_F(InputNotifierTest, ArrivedBytesAreTakenUpInTheMainThreadOneCallAtATime) {
         ++calls;
         allInMainThread = allInMainThread && std::this_thread::get_id() == main;
         got += ReadAll();
-        return true;
+        return InputNotifier::Taken{};
     });
     notifier.Start(fds[0], 10'000);
     EXPECT_TRUE(notifier.Running());
@@ -94,7 +94,7 @@ TEST_F(InputNotifierTest, ArrivedBytesAreTakenUpInTheMainThreadOneCallAtATime) {
 TEST_F(InputNotifierTest, BytesLeftUnreadRestTheWatchInsteadOfSpinning) {
     InputNotifier notifier([&] {
         ++calls;
-        return false;  // reads nothing, as a reader waiting for a whole packet
+        return InputNotifier::Taken{.Drained = false};  // reads nothing, as a reader waiting for a whole packet
     });
     notifier.Start(fds[0], 100);
     Send("x");
@@ -131,7 +131,7 @@ TEST_F(InputNotifierTest, ACallMayStopItsOwnNotifier) {
         ++calls;
         ReadAll();
         notifier->Stop();
-        return true;
+        return InputNotifier::Taken{};
     });
     notifier->Start(fds[0], 100);
     Send("a");
@@ -140,4 +140,57 @@ TEST_F(InputNotifierTest, ACallMayStopItsOwnNotifier) {
     Send("b");
     PumpFor(50);
     EXPECT_EQ(calls, 1);
+}
+
+// A reader that awaits more bytes than can have come names the time before which
+// they cannot all be there: the bytes of that time are taken up by one call after
+// it, however many come one by one meanwhile. A hang-up and Stop still end the quiet
+// at once.
+TEST_F(InputNotifierTest, AQuietTimeLeavesItsBytesToOneCallAfterIt) {
+    using Clock = InputNotifier::Clock;
+    std::string got;
+    Clock::time_point quietUntil;
+    InputNotifier notifier([&] {
+        ++calls;
+        got += ReadAll();
+        quietUntil = Clock::now() + std::chrono::seconds(1);
+        return InputNotifier::Taken{.QuietUntil = quietUntil};
+    });
+    notifier.Start(fds[0], 100);
+    Send("a");
+    ASSERT_TRUE(queue.PumpUntil([&] { return calls == 1; }, 5000));
+    for (const char* byte : {"b", "c", "d"}) {
+        Send(byte);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_LT(Clock::now(), quietUntil) << "the machine stalled: the quiet time is over already";
+    EXPECT_EQ(queue.Pending(), 0u) << "no call while the reader cannot use the bytes";
+    EXPECT_TRUE(queue.PumpUntil([&] { return got == "abcd"; }, 5000));
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(InputNotifierTest, AHangUpOrStopEndsAQuietTimeAtOnce) {
+    using Clock = InputNotifier::Clock;
+    const auto quietUntil = Clock::now() + std::chrono::minutes(1);
+    InputNotifier notifier([&] {
+        ++calls;
+        ReadAll();
+        return InputNotifier::Taken{.QuietUntil = quietUntil};
+    });
+    notifier.Start(fds[0], 100);
+    Send("a");
+    ASSERT_TRUE(queue.PumpUntil([&] { return calls == 1; }, 5000));
+    ::close(fds[1]);  // the device goes away
+    fds[1] = -1;
+    EXPECT_TRUE(queue.PumpUntil([&] { return calls == 2; }, 5000)) << "the hang-up is handed to the reader";
+
+    const int hungUp = fds[0];
+    ASSERT_EQ(::pipe(fds), 0);
+    notifier.Start(fds[0], 100);  // stops the watch on the end that hung up first
+    ::close(hungUp);
+    Send("b");
+    ASSERT_TRUE(queue.PumpUntil([&] { return calls == 3; }, 5000));
+    notifier.Stop();
+    EXPECT_FALSE(notifier.Running());
+    EXPECT_LT(Clock::now(), quietUntil) << "Stop waited for the quiet time";
 }
