@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
@@ -627,8 +628,9 @@ struct TextLine {
     QString text;
     int underline = -1;  // index of the character marked by a prefix, or -1
     // Its glyphs as shaped for the first paint, their places from the baseline's
-    // start (see GlyphsOf).
+    // start (see GlyphsOf), and the pixels they may touch (see InkOf).
     mutable std::optional<QList<QGlyphRun>> glyphs;
+    mutable std::optional<QRect> ink;
 };
 
 // Whether the line's glyphs, shaped once, paint as its text would: on an image or
@@ -661,6 +663,28 @@ const QList<QGlyphRun>& GlyphsOf(const TextLine& line, const QFont& font) {
         line.glyphs = std::move(runs);
     }
     return *line.glyphs;
+}
+
+// The pixels a line's glyphs may touch, from its baseline's start: the box of
+// each glyph as its face gives it (whole pixels, rounded outwards), a pixel more
+// on the right, as a glyph is drawn up to a pixel to the right of its box's
+// place (at a fraction of a pixel).
+const QRect& InkOf(const TextLine& line, const QFont& font) {
+    if (!line.ink) {
+        QRectF all;
+        for (const QGlyphRun& run : GlyphsOf(line, font)) {
+            const QRawFont face = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> places = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i) {
+                const QRectF box = face.boundingRect(glyphs[i]);
+                if (!box.isEmpty())
+                    all |= box.translated(places[i]);
+            }
+        }
+        line.ink = all.isEmpty() ? QRect() : all.toAlignedRect().adjusted(0, 0, 1, 0);
+    }
+    return *line.ink;
 }
 
 // Removes the prefix marks: "&x" underlines x, "&&" is one "&".
@@ -765,7 +789,7 @@ std::vector<TextLine> LayoutText(const std::string& text, const QFontMetrics& fm
         paragraphs = all.split('\n');
     }
     for (const QString& p : paragraphs) {
-        const TextLine para = (flags & DT_NOPREFIX) ? TextLine{p, -1, {}} : StripPrefix(p);
+        const TextLine para = (flags & DT_NOPREFIX) ? TextLine{p, -1, {}, {}} : StripPrefix(p);
         if ((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE)) {
             for (TextLine& l : WrapParagraph(para, fm, width))
                 lines.push_back(std::move(l));
@@ -824,6 +848,38 @@ const TLaidOutText& LaidOut(const std::string& text, const TCanvasFont& font, in
     return texts.emplace(std::move(key), LayOut(text, font.Metrics, width, flags)).first->second;
 }
 
+// Where a line of width w starts in r.
+int LineLeft(const TRect& r, int w, uint32_t flags) {
+    if (flags & DT_CENTER)
+        return r.Left + (r.Width() - w) / 2;
+    if (flags & DT_RIGHT)
+        return r.Right - w;
+    return r.Left;
+}
+
+// Whether every line of the text, from row y down, paints inside `bounds`
+// (glyphs on a raster, the fill behind them when `filled`, no underline): a clip
+// to them would change no pixel then. Lines `away` are not painted.
+template <typename Away>
+bool PaintsInside(const QPainter* p, const QFont& font, const QFontMetrics& fm, const TLaidOutText& laid,
+                  const TRect& r, int y, uint32_t flags, bool filled, const QRect& bounds, Away away) {
+    const int lh = fm.height();
+    for (size_t i = 0; i < laid.Lines.size(); ++i, y += lh) {
+        const TextLine& l = laid.Lines[i];
+        if (away(y, lh))
+            continue;
+        if (!PaintsAsGlyphs(p, font, l.text) || l.underline >= 0)
+            return false;
+        const int x = LineLeft(r, laid.Widths[i], flags);
+        const QRect& ink = InkOf(l, font);
+        if (!ink.isEmpty() && !bounds.contains(ink.translated(x, y + fm.ascent())))
+            return false;
+        if (filled && !bounds.contains(QRect(x, y, laid.Widths[i], lh)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
@@ -856,17 +912,18 @@ int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
         TRect clip = r;
         if (!laid.Lines.empty())
             clip.Top = std::min(clip.Top, y + laid.FirstInkTop);
-        p->setClipRegion(ClipWithin(clip));
+        // A clip costs more than the glyphs of a short text (the raster engine
+        // lays it out for every row of the surface): a text that stays inside
+        // goes without.
+        const auto away = [this](int top, int height) { return LineAwayFromBand(top, height); };
+        if (!PaintsInside(p, f, fm, laid, r, y, flags, brush_.Style() != bsClear, ToQRect(clip), away))
+            p->setClipRegion(ClipWithin(clip));
     }
     const QColor textColor = ToQColor(font_.Color());
     for (size_t i = 0; i < laid.Lines.size(); ++i) {
         const TextLine& l = laid.Lines[i];
         const int w = laid.Widths[i];
-        int x = r.Left;
-        if (flags & DT_CENTER)
-            x = r.Left + (r.Width() - w) / 2;
-        else if (flags & DT_RIGHT)
-            x = r.Right - w;
+        const int x = LineLeft(r, w, flags);
         if (LineAwayFromBand(y, lh)) {
             y += lh;
             continue;

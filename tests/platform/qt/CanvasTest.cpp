@@ -608,6 +608,56 @@ TEST_F(CanvasTest, TextIsClippedToItsRectangleAndEllipsisShortensIt) {
     EXPECT_GT(Ink().Right, 10);
 }
 
+// A text is cut at its rectangle's edges exactly as where the canvas itself is
+// clipped to them: texts that fit their rectangle, or overhang it by a pixel or
+// two at either side or at the bottom, in every face the windows use, placed on
+// the left, centred and on the right (so at every fraction of a pixel the glyphs
+// of a line may stand), clear and over their own fill.
+TEST(CanvasText, IsCutAtItsRectangleAsByAClipOfTheCanvas) {
+    const struct Face {
+        const char* name;
+        int height;
+        bool bold;
+    } faces[] = {{"Small Fonts", 9, false}, {"Small Fonts", 9, true}, {"MS Serif", 9, false},
+                 {"Arial", 11, false},      {"Arial", 12, true},     {"MS Sans Serif", 11, false},
+                 {"Courier New", 13, false}, {"Times New Roman", 16, true}};
+    const char* texts[] = {"1337,6", "0,89", "Čtvrthodina:", "fíjový Ř", "01.01. po", "W", "jy,"};
+    const uint32_t places[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
+    for (const Face& face : faces)
+        for (const char* text : texts)
+            for (const uint32_t place : places)
+                for (const bool filled : {false, true})
+                    for (int overhang = -2; overhang <= 2; ++overhang) {
+                        TFont font;
+                        font.SetName(face.name);
+                        font.SetHeight(-face.height);
+                        font.SetColor(clNavy);
+                        if (face.bold)
+                            font.SetStyle(TFontStyles{fsBold});
+                        auto paint = [&](bool canvasClipped) {
+                            QImage image(120, 40, QImage::Format_RGB32);
+                            image.fill(Qt::white);
+                            TCanvas c;
+                            c.BeginPaint(&image);
+                            c.SetFont(font);
+                            c.Brush().SetColor(clYellow);
+                            c.Brush().SetStyle(filled ? bsSolid : bsClear);
+                            const int w = c.TextWidth(text), h = c.TextHeight(text);
+                            // The line's ink reaches a pixel or two past its width
+                            // and height: the rectangle cuts it by `overhang`.
+                            TRect r{10, 10, 10 + w - overhang, 10 + h - std::max(overhang, 0)};
+                            if (canvasClipped)
+                                c.SetClipRect({r.Left, 0, r.Right, r.Bottom});  // the accents above stay
+                            c.DrawText(text, r, place | DT_SINGLELINE | DT_NOPREFIX);
+                            c.EndPaint();
+                            return image;
+                        };
+                        EXPECT_TRUE(paint(false) == paint(true))
+                            << face.name << " " << face.height << (face.bold ? " bold " : " ") << text << " place "
+                            << place << (filled ? " filled" : "") << " overhang " << overhang;
+                    }
+}
+
 TEST_F(CanvasTest, OpaqueTextFillsBehindItself) {
     canvas.Brush().SetColor(clYellow);
     canvas.TextOut(5, 5, "x");
