@@ -159,6 +159,10 @@ void TCanvas::BeginPaint(QImage* image) {
     image_ = image;
     ownPainter_ = std::make_unique<QPainter>(image);
     painter_ = ownPainter_.get();
+    const QImage::Format format = image->format();
+    if (painter_->isActive() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                                 format == QImage::Format_ARGB32_Premultiplied))
+        pixels_ = reinterpret_cast<QRgb*>(image->bits());
 }
 
 void TCanvas::BeginPaint(QImage* band, int top, int height) {
@@ -166,6 +170,7 @@ void TCanvas::BeginPaint(QImage* band, int top, int height) {
     if (!ownPainter_)
         return;
     ownPainter_->translate(0, -top);
+    pixelShift_ = {0, -top};
     bandTop_ = top;
     bandOfHeight_ = height;
 }
@@ -184,6 +189,8 @@ void TCanvas::EndPaint() {
     }
     painter_ = nullptr;
     image_ = nullptr;
+    pixels_ = nullptr;
+    pixelShift_ = {};
     bandTop_ = 0;
     bandOfHeight_ = 0;
     clip_.reset();
@@ -204,7 +211,10 @@ QPainter* TCanvas::Prepared() {
     return painter_;
 }
 
-QPainter* TCanvas::Painter() { return Prepared(); }
+QPainter* TCanvas::Painter() {
+    pixels_ = nullptr;  // whoever takes the painter may shift or turn it
+    return Prepared();
+}
 
 TRect TCanvas::SurfaceRect() const {
     if (image_)
@@ -245,27 +255,78 @@ TRect TCanvas::ClipRect() const {
 
 // ---------------------------------------------------------------- pixels and lines
 
-QPainter* TCanvas::PreparedFill(TColor color, TPenMode mode, QColor& fill) {
-    QPainter* p = Prepared();
-    if (!p)
-        return nullptr;
-    fill = ToQColor(color);
+// Rectangles filled in one colour under one pen mode. A line of the graph is a
+// few squares of its pen: getting the painter ready for them (its clip above
+// all) took more than filling them, so where the canvas's own image takes the
+// colour as it is, the squares go straight into its pixels, cut to the canvas's
+// clip and the image as the painter would cut them.
+class TCanvas::TSolidFill {
+public:
+    TSolidFill() = default;
+    TSolidFill(QPainter* painter, const QColor& colour) : painter_(painter), colour_(colour) {}
+    TSolidFill(QRgb* pixels, const QImage& image, QPoint shift, const std::optional<QRegion>& clip,
+               const QColor& colour)
+        : bits_(pixels), stride_(image.bytesPerLine() / 4), surface_(image.rect()), shift_(shift),
+          clip_(clip ? &*clip : nullptr), pixel_(colour.rgba()) {}
+
+    explicit operator bool() const { return painter_ != nullptr || bits_ != nullptr; }
+
+    void operator()(const QRect& r) const {
+        if (painter_) {
+            painter_->fillRect(r, colour_);
+        } else if (!clip_) {
+            Fill(r);
+        } else {
+            for (const QRect& part : *clip_)
+                Fill(r & part);
+        }
+    }
+
+private:
+    void Fill(const QRect& r) const {
+        const QRect on = r.translated(shift_) & surface_;
+        if (on.isEmpty())
+            return;
+        for (int y = on.top(); y <= on.bottom(); ++y)
+            std::fill_n(bits_ + static_cast<qsizetype>(y) * stride_ + on.left(), on.width(), pixel_);
+    }
+
+    QPainter* painter_ = nullptr;
+    QColor colour_;
+    QRgb* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    QRect surface_;
+    QPoint shift_;
+    const QRegion* clip_ = nullptr;
+    QRgb pixel_ = 0;
+};
+
+bool TCanvas::FillsPixelsDirectly(TPenMode mode) const {
+    return pixels_ != nullptr && (mode == pmCopy || mode == pmBlack || mode == pmWhite || mode == pmNotCopy);
+}
+
+TCanvas::TSolidFill TCanvas::PreparedFill(TColor color, TPenMode mode) {
+    QColor fill = ToQColor(color);
     if (mode == pmBlack)
         fill = Qt::black;
     else if (mode == pmWhite)
         fill = Qt::white;
     else if (mode == pmNotCopy)
         fill = QColor(255 - fill.red(), 255 - fill.green(), 255 - fill.blue());
+    if (FillsPixelsDirectly(mode))
+        return {pixels_, *image_, pixelShift_, clip_, fill};
+    QPainter* p = Prepared();
+    if (!p)
+        return {};
     p->setCompositionMode(PenModeComposition(mode));
-    return p;
+    return {p, fill};
 }
 
 void TCanvas::FillPixels(const TRect& r, TColor color, TPenMode mode) {
     if (IsRectEmpty(r) || mode == pmNop)
         return;
-    QColor fill;
-    if (QPainter* p = PreparedFill(color, mode, fill))
-        p->fillRect(ToQRect(r), fill);
+    if (const TSolidFill fill = PreparedFill(color, mode))
+        fill(ToQRect(r));
 }
 
 bool TCanvas::DrawsVectors() const {
@@ -315,10 +376,9 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
         dashPhase += std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + (lastPoint ? 1 : 0);
         return;
     }
-    // The painter is made ready once for the whole line, not for every pixel.
-    QColor fill;
-    QPainter* p = PreparedFill(color, mode, fill);
-    if (!p)
+    // The fill is made ready once for the whole line, not for every pixel.
+    const TSolidFill fill = PreparedFill(color, mode);
+    if (!fill)
         return;
     // Each straight run of pixels (a column of a steep line, a row of a flat one,
     // a dash) is filled in one piece. The squares of a wide dashed pen overlap, so
@@ -329,8 +389,7 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
     auto flush = [&] {
         const int top = std::min(run.Top, run.Bottom) - w / 2, rows = std::abs(run.Bottom - run.Top) + w;
         if (inRun && !OutsideBand(top, top + rows - 1))
-            p->fillRect(QRect(std::min(run.Left, run.Right) - w / 2, top, std::abs(run.Right - run.Left) + w, rows),
-                        fill);
+            fill(QRect(std::min(run.Left, run.Right) - w / 2, top, std::abs(run.Right - run.Left) + w, rows));
         inRun = false;
     };
     auto plot = [&](int x, int y) {
@@ -339,7 +398,7 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
             if (!on || !runsWhole) {
                 flush();
                 if (on)
-                    p->fillRect(QRect(x - w / 2, y - w / 2, w, w), fill);
+                    fill(QRect(x - w / 2, y - w / 2, w, w));
                 return;
             }
         }

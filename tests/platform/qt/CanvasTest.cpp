@@ -277,6 +277,70 @@ TEST_F(CanvasTest, APagePaintedInBandsIsThePagePaintedWhole) {
     }
 }
 
+// Fills on an image the canvas paints by its own painter go straight into its
+// pixels where the pen mode puts its colour in place: they are the painter's
+// pixels, in every pen mode, cut by a clip with a hole in it, over the image's
+// edges, on images with and without a colour's transparency, whole or in bands.
+TEST_F(CanvasTest, FillsStraightIntoTheImageArePaintedAsByThePainter) {
+    constexpr int Width = 90, Height = 70;
+    const auto page = [](TCanvas& c) {
+        c.Brush().SetColor(clTeal);
+        c.FillRect({-5, -5, 30, 20});
+        c.ExcludeClipRect({40, 25, 60, 45});
+        const TPenMode modes[] = {pmCopy, pmBlack, pmWhite, pmNotCopy, pmNot, pmXor, pmMask};
+        for (int k = 0; k < 7; ++k) {
+            c.Pen().SetMode(modes[k]);
+            c.Pen().SetColor(k % 2 ? clRed : TColor(0x30A0F0));
+            c.Pen().SetWidth(k % 3 == 0 ? 4 : 1);
+            c.Pen().SetStyle(k == 2 ? psDash : psSolid);
+            c.MoveTo(-3, 5 + 9 * k);
+            c.LineTo(Width + 3, 30 + 5 * k);
+            c.MoveTo(10 + 11 * k, Height + 2);
+            c.LineTo(15 + 9 * k, 2);
+            c.SetPixel(70 + k, 60, c.Pen().Color());
+        }
+        c.Pen().SetMode(pmCopy);
+        c.Pen().SetWidth(3);
+        c.Brush().SetColor(clYellow);
+        c.Rectangle({30, 15, 75, 55});
+        c.Brush().SetColor(clNavy);
+        c.FrameRect({50, 5, 88, 20});
+    };
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
+        QImage byPainter(Width, Height, format);
+        byPainter.fill(Qt::white);
+        {
+            QPainter p(&byPainter);
+            TCanvas c;
+            c.BeginPaint(&p);
+            page(c);
+            c.EndPaint();
+        }
+        QImage straight(Width, Height, format);
+        straight.fill(Qt::white);
+        {
+            TCanvas c;
+            c.BeginPaint(&straight);
+            page(c);
+            c.EndPaint();
+        }
+        EXPECT_EQ(straight, byPainter) << format;
+        QImage banded(Width, Height, format);
+        for (int top = 0; top < Height; top += 16) {
+            QImage band(Width, std::min(16, Height - top), format);
+            band.fill(Qt::white);
+            TCanvas c;
+            c.BeginPaint(&band, top, Height);
+            page(c);
+            c.EndPaint();
+            for (int y = 0; y < band.height(); ++y)
+                std::memcpy(banded.scanLine(top + y), band.constScanLine(y), static_cast<size_t>(band.bytesPerLine()));
+        }
+        EXPECT_EQ(banded, byPainter) << format;
+    }
+}
+
 // A line of text laid out once paints the glyphs shaped at its first paint again:
 // they must come out as the text itself would, in every face the windows use, at
 // the first paint and at the next.
