@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPen>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -594,9 +595,12 @@ namespace {
 // with its metrics: making it and its metrics anew for every text of a paint took
 // longer than drawing the text.
 struct TCanvasFont {
-    explicit TCanvasFont(const TFont& font) : Font(ToQFont(font)), Metrics(Font) {}
+    explicit TCanvasFont(const TFont& font)
+        : Font(ToQFont(font)), Metrics(Font), Height(Metrics.height()), Ascent(Metrics.ascent()) {}
     QFont Font;
     QFontMetrics Metrics;
+    int Height;  // a line's, as the metrics give it
+    int Ascent;
 };
 
 using TFontKey = std::tuple<std::string, int, uint64_t, int>;
@@ -605,13 +609,22 @@ TFontKey KeyOf(const TFont& font) {
     return {font.Name(), font.Height(), font.Style().Bits(), static_cast<int>(font.Pitch())};
 }
 
-// The canvases of a thread share their fonts; a program uses a few dozen.
+// The canvases of a thread share their fonts; a program uses a few dozen. A paint
+// asks for the one it asked for last most of the time.
 const TCanvasFont& CanvasFont(const TFont& font) {
     thread_local std::map<TFontKey, std::unique_ptr<TCanvasFont>> fonts;
-    std::unique_ptr<TCanvasFont>& made = fonts[KeyOf(font)];
-    if (!made)
-        made = std::make_unique<TCanvasFont>(font);
-    return *made;
+    thread_local const std::pair<const TFontKey, std::unique_ptr<TCanvasFont>>* last = nullptr;
+    if (last) {
+        const auto& [name, height, style, pitch] = last->first;
+        if (font.Height() == height && font.Style().Bits() == style && static_cast<int>(font.Pitch()) == pitch &&
+            font.Name() == name)
+            return *last->second;
+    }
+    auto [at, added] = fonts.try_emplace(KeyOf(font));
+    if (added)
+        at->second = std::make_unique<TCanvasFont>(font);
+    last = &*at;
+    return *at->second;
 }
 
 } // namespace
@@ -619,11 +632,11 @@ const TCanvasFont& CanvasFont(const TFont& font) {
 
 int TCanvas::TextWidth(const std::string& text) const { return TextExtent(text).cx; }
 
-int TCanvas::TextHeight(const std::string&) const { return CanvasFont(font_).Metrics.height(); }
+int TCanvas::TextHeight(const std::string&) const { return CanvasFont(font_).Height; }
 
 TSize TCanvas::TextExtent(const std::string& text) const {
-    const QFontMetrics& fm = CanvasFont(font_).Metrics;
-    return {fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
+    const TCanvasFont& font = CanvasFont(font_);
+    return {font.Metrics.horizontalAdvance(QString::fromStdString(text)), font.Height};
 }
 
 QRegion TCanvas::ClipWithin(const TRect& r) const {
@@ -633,8 +646,15 @@ QRegion TCanvas::ClipWithin(const TRect& r) const {
 void TCanvas::PrepareText(QPainter* p, const QFont& font, const QRect& behind) {
     if (brush_.Style() != bsClear)
         p->fillRect(behind, ToQColor(brush_.Color()));
-    p->setFont(font);
-    p->setPen(ToQColor(font_.Color()));
+    // A grid's cells mostly share a font and a colour: the painter is given them
+    // again only when they differ (setting either makes a new one each time).
+    if (p->font() != font)
+        p->setFont(font);
+    thread_local QPen pen;
+    const QColor colour = ToQColor(font_.Color());
+    if (pen.color() != colour)
+        pen = QPen(colour);
+    p->setPen(pen);
 }
 
 void TCanvas::PaintText(QPainter* p, const QFont& font, const QFontMetrics& fm, const QRect& behind, int x, int y,
@@ -649,9 +669,9 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     const QFontMetrics& fm = font.Metrics;
     const QString s = QString::fromStdString(text);
     const int w = fm.horizontalAdvance(s);
-    QPainter* p = LineAwayFromBand(y, fm.height()) ? nullptr : Prepared();
+    QPainter* p = LineAwayFromBand(y, font.Height) ? nullptr : Prepared();
     if (p)
-        PaintText(p, f, fm, QRect(x, y, w, fm.height()), x, y, s);
+        PaintText(p, f, fm, QRect(x, y, w, font.Height), x, y, s);
     penPos_ = {x + w, y};
 }
 
@@ -870,7 +890,9 @@ struct TLaidOutText {
     std::vector<TextLine> Lines;
     std::vector<int> Widths;
     int Widest = 0;
-    int FirstInkTop = 0;  // from the line's top: ascent + the tight top
+    // From the line's top: ascent + the tight top; measured when first asked for
+    // (a text inside its rectangle never needs it).
+    mutable std::optional<int> FirstInkTop;
 };
 
 // The layout depends on the width only where lines are broken or shortened.
@@ -879,15 +901,22 @@ using TLayoutKey = std::tuple<std::string, const TCanvasFont*, uint32_t, int>;
 TLaidOutText LayOut(const std::string& text, const QFontMetrics& fm, int width, uint32_t flags) {
     TLaidOutText laid;
     laid.Lines = LayoutText(text, fm, width, flags);
-    if (!laid.Lines.empty())
-        laid.FirstInkTop = fm.ascent() + fm.tightBoundingRect(laid.Lines.front().text).top();
     for (TextLine& l : laid.Lines) {
-        laid.Widest = std::max(laid.Widest, fm.horizontalAdvance(l.text));
-        if (flags & DT_END_ELLIPSIS)
+        int w = fm.horizontalAdvance(l.text);
+        laid.Widest = std::max(laid.Widest, w);
+        if ((flags & DT_END_ELLIPSIS) && w > width) {
             l.text = WithEndEllipsis(l.text, fm, width);
-        laid.Widths.push_back(fm.horizontalAdvance(l.text));
+            w = fm.horizontalAdvance(l.text);
+        }
+        laid.Widths.push_back(w);
     }
     return laid;
+}
+
+int FirstInkTop(const TLaidOutText& laid, const QFontMetrics& fm) {
+    if (!laid.FirstInkTop)
+        laid.FirstInkTop = laid.Lines.empty() ? 0 : fm.ascent() + fm.tightBoundingRect(laid.Lines.front().text).top();
+    return *laid.FirstInkTop;
 }
 
 // Grids paint the same texts in the same fonts at every paint; each is laid out
@@ -920,18 +949,18 @@ int LineLeft(const TRect& r, int w, uint32_t flags) {
 // (glyphs on a raster, the fill behind them when `filled`, no underline): a clip
 // to them would change no pixel then. Lines `away` are not painted.
 template <typename Away>
-bool PaintsInside(const QPainter* p, const QFont& font, const QFontMetrics& fm, const TLaidOutText& laid,
-                  const TRect& r, int y, uint32_t flags, bool filled, const QRect& bounds, Away away) {
-    const int lh = fm.height();
+bool PaintsInside(const QPainter* p, const TCanvasFont& font, const TLaidOutText& laid, const TRect& r, int y,
+                  uint32_t flags, bool filled, const QRect& bounds, Away away) {
+    const int lh = font.Height;
     for (size_t i = 0; i < laid.Lines.size(); ++i, y += lh) {
         const TextLine& l = laid.Lines[i];
         if (away(y, lh))
             continue;
-        if (!PaintsAsGlyphs(p, font, l.text) || l.underline >= 0)
+        if (!PaintsAsGlyphs(p, font.Font, l.text) || l.underline >= 0)
             return false;
         const int x = LineLeft(r, laid.Widths[i], flags);
-        const QRect& ink = InkOf(l, font);
-        if (!ink.isEmpty() && !bounds.contains(ink.translated(x, y + fm.ascent())))
+        const QRect& ink = InkOf(l, font.Font);
+        if (!ink.isEmpty() && !bounds.contains(ink.translated(x, y + font.Ascent)))
             return false;
         if (filled && !bounds.contains(QRect(x, y, laid.Widths[i], lh)))
             return false;
@@ -946,7 +975,7 @@ int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
     const QFont& f = font.Font;
     const QFontMetrics& fm = font.Metrics;
     const TLaidOutText& laid = LaidOut(text, font, r.Width(), flags);
-    const int lh = fm.height();
+    const int lh = font.Height;
     const int total = static_cast<int>(laid.Lines.size()) * lh;
     if (flags & DT_CALCRECT) {
         r.Right = r.Left + laid.Widest;
@@ -965,18 +994,20 @@ int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
     if (!p)
         return answer;
     if (!(flags & DT_NOCLIP)) {
-        // The stand-in faces draw the accents of capitals (Č, Ř) a pixel or two
-        // above their ascent: those rows belong to the first line, so the top
-        // edge does not cut them.
-        TRect clip = r;
-        if (!laid.Lines.empty())
-            clip.Top = std::min(clip.Top, y + laid.FirstInkTop);
         // A clip costs more than the glyphs of a short text (the raster engine
         // lays it out for every row of the surface): a text that stays inside
         // goes without.
+        const bool filled = brush_.Style() != bsClear;
         const auto away = [this](int top, int height) { return LineAwayFromBand(top, height); };
-        if (!PaintsInside(p, f, fm, laid, r, y, flags, brush_.Style() != bsClear, ToQRect(clip), away))
-            p->setClipRegion(ClipWithin(clip));
+        if (!PaintsInside(p, font, laid, r, y, flags, filled, ToQRect(r), away)) {
+            // The stand-in faces draw the accents of capitals (Č, Ř) a pixel or
+            // two above their ascent: those rows belong to the first line, so the
+            // top edge does not cut them.
+            TRect clip = r;
+            clip.Top = std::min(clip.Top, y + FirstInkTop(laid, fm));
+            if (clip.Top == r.Top || !PaintsInside(p, font, laid, r, y, flags, filled, ToQRect(clip), away))
+                p->setClipRegion(ClipWithin(clip));
+        }
     }
     const QColor textColor = ToQColor(font_.Color());
     for (size_t i = 0; i < laid.Lines.size(); ++i) {
@@ -990,7 +1021,7 @@ int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
         if (PaintsAsGlyphs(p, f, l.text)) {
             PrepareText(p, f, QRect(x, y, w, lh));
             for (const QGlyphRun& run : GlyphsOf(l, f))
-                p->drawGlyphRun(QPointF(x, y + fm.ascent()), run);
+                p->drawGlyphRun(QPointF(x, y + font.Ascent), run);
         } else {
             PaintText(p, f, fm, QRect(x, y, w, lh), x, y, l.text);
         }
