@@ -11,6 +11,7 @@
 #include "graph/archiv.h"
 #include "platform/FormatPatterns.h"
 #include "platform/qt/MdiChild.h"
+#include "platform/qt/MenuBarLayoutHold.h"
 #include "tables/MesicniTabulka.h"
 #include "tables/RocniTabulka.h"
 #include "tables/dennitabulka.h"
@@ -187,7 +188,10 @@ void TTableWindows::WMOpenYearTable(const TMessage& message) {
 void TTableWindows::SetMainFormEnabled(bool enabled) {
     if (!enabled)
         mainForm_->setUpdatesEnabled(false);
-    mainForm_->setEnabled(enabled);
+    {
+        const TMenuBarLayoutHold hold(mainForm_);
+        mainForm_->setEnabled(enabled);
+    }
     if (!enabled)
         return;
     mainForm_->setUpdatesEnabled(true);

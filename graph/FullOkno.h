@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -421,6 +422,6 @@ using TPictureBandPainter = std::function<void(QImage& band, int top)>;
 // so that the whole of it is never in memory. `write` writes the encoded bytes (the
 // file system's writer when empty).
 bool SavePictureAsJpeg(int Width, int Height, const TPictureBandPainter& paint, const std::string& FileName,
-                       const std::function<bool(const std::vector<uint8_t>&, int quality)>& write = {});
+                       const std::function<bool(std::span<const uint8_t>, int quality)>& write = {});
 
 } // namespace zeko::graph

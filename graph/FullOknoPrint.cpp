@@ -505,7 +505,7 @@ void TFullOkno::AlternatePage(bool Colour, const TDeviceMetrics& device) {
 // ---------------------------------------------------------------- the picture file
 
 bool SavePictureAsJpeg(int Width, int Height, const TPictureBandPainter& paint, const std::string& FileName,
-                       const std::function<bool(const std::vector<uint8_t>&, int quality)>& write) {
+                       const std::function<bool(std::span<const uint8_t>, int quality)>& write) {
     // A band of 256 rows holds 2.2 MB of a picture 2200 pixels wide; the page of
     // 1650 rows is 7 of them.
     constexpr int BandRows = 256;
@@ -519,7 +519,7 @@ bool SavePictureAsJpeg(int Width, int Height, const TPictureBandPainter& paint, 
                                static_cast<size_t>(band.bytesPerLine())))
                 break;
         }
-        std::vector<uint8_t> bytes;
+        std::span<const uint8_t> bytes;
         if (!encoder.Finish(bytes))
             continue;
         const bool written = write ? write(bytes, quality)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace zeko {
 namespace {
@@ -40,6 +41,60 @@ void SetError(std::string* error, const char* text) {
     if (error)
         *error = text;
 }
+
+// The encoded bytes go into one block, first as large as half a byte a pixel
+// (more than a graph's picture takes at quality 100; only the pages written to
+// are ever touched) and grown by realloc, which moves a large block's pages
+// rather than copying them. Doubling a small block again and again, copying it
+// each time, cost the picture of a day several megabytes of fresh memory.
+struct TGrowingDestination {
+    jpeg_destination_mgr pub;  // first: libjpeg hands back a pointer to it
+    unsigned char* data = nullptr;
+    size_t capacity = 0;
+    size_t length = 0;  // once the picture is finished
+
+    void Install(j_compress_ptr info, int width, int height) {
+        capacity = std::max<size_t>(16 * 1024, static_cast<size_t>(width) * static_cast<size_t>(height) / 2);
+        pub.init_destination = Begin;
+        pub.empty_output_buffer = Grow;
+        pub.term_destination = End;
+        info->dest = &pub;
+    }
+
+    static TGrowingDestination& Of(j_compress_ptr info) { return *reinterpret_cast<TGrowingDestination*>(info->dest); }
+
+    static void Begin(j_compress_ptr info) {
+        TGrowingDestination& d = Of(info);
+        d.data = static_cast<unsigned char*>(std::malloc(d.capacity));
+        if (!d.data)
+            OutOfMemory(info);
+        d.pub.next_output_byte = d.data;
+        d.pub.free_in_buffer = d.capacity;
+    }
+
+    // Called with the block full.
+    static boolean Grow(j_compress_ptr info) {
+        TGrowingDestination& d = Of(info);
+        auto* grown = static_cast<unsigned char*>(std::realloc(d.data, 2 * d.capacity));
+        if (!grown)
+            OutOfMemory(info);
+        d.data = grown;
+        d.pub.next_output_byte = d.data + d.capacity;
+        d.pub.free_in_buffer = d.capacity;
+        d.capacity *= 2;
+        return TRUE;
+    }
+
+    static void End(j_compress_ptr info) {
+        TGrowingDestination& d = Of(info);
+        d.length = d.capacity - d.pub.free_in_buffer;
+    }
+
+    static void OutOfMemory(j_compress_ptr info) {
+        info->err->msg_code = JERR_OUT_OF_MEMORY;
+        (*info->err->error_exit)(reinterpret_cast<j_common_ptr>(info));
+    }
+};
 
 } // namespace
 
@@ -133,8 +188,7 @@ bool EncodeJpegPixels(const uint8_t* pixels, int width, int height, size_t strid
 struct TJpegEncoder::TState {
     jpeg_compress_struct info;
     ErrorManager manager;
-    unsigned char* buffer = nullptr;
-    unsigned long length = 0;
+    TGrowingDestination destination;
     bool created = false;
     std::string failure;           // empty while all went well
     std::vector<JSAMPROW> rows;  // of the rows being written
@@ -153,7 +207,7 @@ TJpegEncoder::TJpegEncoder(int width, int height, TPixelLayout layout, int quali
     }
     jpeg_create_compress(&s.info);
     s.created = true;
-    jpeg_mem_dest(&s.info, &s.buffer, &s.length);
+    s.destination.Install(&s.info, width, height);
     s.info.image_width = static_cast<JDIMENSION>(width);
     s.info.image_height = static_cast<JDIMENSION>(height);
     // libjpeg converts either layout to the same colours.
@@ -167,7 +221,7 @@ TJpegEncoder::TJpegEncoder(int width, int height, TPixelLayout layout, int quali
 TJpegEncoder::~TJpegEncoder() {
     if (state_->created)
         jpeg_destroy_compress(&state_->info);
-    std::free(state_->buffer);
+    std::free(state_->destination.data);
 }
 
 bool TJpegEncoder::Write(const uint8_t* pixels, int rows, size_t stride) {
@@ -194,7 +248,7 @@ bool TJpegEncoder::Write(const uint8_t* pixels, int rows, size_t stride) {
     return true;
 }
 
-bool TJpegEncoder::Finish(std::vector<uint8_t>& out, std::string* error) {
+bool TJpegEncoder::Finish(std::span<const uint8_t>& out, std::string* error) {
     TState& s = *state_;
     if (s.failure.empty() && s.info.next_scanline < s.info.image_height)
         s.failure = "the picture is not whole";
@@ -208,7 +262,15 @@ bool TJpegEncoder::Finish(std::vector<uint8_t>& out, std::string* error) {
         SetError(error, s.failure.c_str());
         return false;
     }
-    out.assign(s.buffer, s.buffer + s.length);
+    out = {s.destination.data, s.destination.length};
+    return true;
+}
+
+bool TJpegEncoder::Finish(std::vector<uint8_t>& out, std::string* error) {
+    std::span<const uint8_t> bytes;
+    if (!Finish(bytes, error))
+        return false;
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 

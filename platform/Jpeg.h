@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     // The encoded picture, once all its rows are written; false, with the reason in
     // error, when something failed.
     bool Finish(std::vector<uint8_t>& out, std::string* error = nullptr);
+    // The same, the bytes where the encoder keeps them (for as long as it lives).
+    bool Finish(std::span<const uint8_t>& out, std::string* error = nullptr);
 
 private:
     struct TState;

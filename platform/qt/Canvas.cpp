@@ -5,8 +5,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPen>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -158,6 +160,10 @@ void TCanvas::BeginPaint(QImage* image) {
     image_ = image;
     ownPainter_ = std::make_unique<QPainter>(image);
     painter_ = ownPainter_.get();
+    const QImage::Format format = image->format();
+    if (painter_->isActive() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                                 format == QImage::Format_ARGB32_Premultiplied))
+        pixels_ = reinterpret_cast<QRgb*>(image->bits());
 }
 
 void TCanvas::BeginPaint(QImage* band, int top, int height) {
@@ -165,6 +171,7 @@ void TCanvas::BeginPaint(QImage* band, int top, int height) {
     if (!ownPainter_)
         return;
     ownPainter_->translate(0, -top);
+    pixelShift_ = {0, -top};
     bandTop_ = top;
     bandOfHeight_ = height;
 }
@@ -183,6 +190,8 @@ void TCanvas::EndPaint() {
     }
     painter_ = nullptr;
     image_ = nullptr;
+    pixels_ = nullptr;
+    pixelShift_ = {};
     bandTop_ = 0;
     bandOfHeight_ = 0;
     clip_.reset();
@@ -203,7 +212,10 @@ QPainter* TCanvas::Prepared() {
     return painter_;
 }
 
-QPainter* TCanvas::Painter() { return Prepared(); }
+QPainter* TCanvas::Painter() {
+    pixels_ = nullptr;  // whoever takes the painter may shift or turn it
+    return Prepared();
+}
 
 TRect TCanvas::SurfaceRect() const {
     if (image_)
@@ -244,27 +256,78 @@ TRect TCanvas::ClipRect() const {
 
 // ---------------------------------------------------------------- pixels and lines
 
-QPainter* TCanvas::PreparedFill(TColor color, TPenMode mode, QColor& fill) {
-    QPainter* p = Prepared();
-    if (!p)
-        return nullptr;
-    fill = ToQColor(color);
+// Rectangles filled in one colour under one pen mode. A line of the graph is a
+// few squares of its pen: getting the painter ready for them (its clip above
+// all) took more than filling them, so where the canvas's own image takes the
+// colour as it is, the squares go straight into its pixels, cut to the canvas's
+// clip and the image as the painter would cut them.
+class TCanvas::TSolidFill {
+public:
+    TSolidFill() = default;
+    TSolidFill(QPainter* painter, const QColor& colour) : painter_(painter), colour_(colour) {}
+    TSolidFill(QRgb* pixels, const QImage& image, QPoint shift, const std::optional<QRegion>& clip,
+               const QColor& colour)
+        : bits_(pixels), stride_(image.bytesPerLine() / 4), surface_(image.rect()), shift_(shift),
+          clip_(clip ? &*clip : nullptr), pixel_(colour.rgba()) {}
+
+    explicit operator bool() const { return painter_ != nullptr || bits_ != nullptr; }
+
+    void operator()(const QRect& r) const {
+        if (painter_) {
+            painter_->fillRect(r, colour_);
+        } else if (!clip_) {
+            Fill(r);
+        } else {
+            for (const QRect& part : *clip_)
+                Fill(r & part);
+        }
+    }
+
+private:
+    void Fill(const QRect& r) const {
+        const QRect on = r.translated(shift_) & surface_;
+        if (on.isEmpty())
+            return;
+        for (int y = on.top(); y <= on.bottom(); ++y)
+            std::fill_n(bits_ + static_cast<qsizetype>(y) * stride_ + on.left(), on.width(), pixel_);
+    }
+
+    QPainter* painter_ = nullptr;
+    QColor colour_;
+    QRgb* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    QRect surface_;
+    QPoint shift_;
+    const QRegion* clip_ = nullptr;
+    QRgb pixel_ = 0;
+};
+
+bool TCanvas::FillsPixelsDirectly(TPenMode mode) const {
+    return pixels_ != nullptr && (mode == pmCopy || mode == pmBlack || mode == pmWhite || mode == pmNotCopy);
+}
+
+TCanvas::TSolidFill TCanvas::PreparedFill(TColor color, TPenMode mode) {
+    QColor fill = ToQColor(color);
     if (mode == pmBlack)
         fill = Qt::black;
     else if (mode == pmWhite)
         fill = Qt::white;
     else if (mode == pmNotCopy)
         fill = QColor(255 - fill.red(), 255 - fill.green(), 255 - fill.blue());
+    if (FillsPixelsDirectly(mode))
+        return {pixels_, *image_, pixelShift_, clip_, fill};
+    QPainter* p = Prepared();
+    if (!p)
+        return {};
     p->setCompositionMode(PenModeComposition(mode));
-    return p;
+    return {p, fill};
 }
 
 void TCanvas::FillPixels(const TRect& r, TColor color, TPenMode mode) {
     if (IsRectEmpty(r) || mode == pmNop)
         return;
-    QColor fill;
-    if (QPainter* p = PreparedFill(color, mode, fill))
-        p->fillRect(ToQRect(r), fill);
+    if (const TSolidFill fill = PreparedFill(color, mode))
+        fill(ToQRect(r));
 }
 
 bool TCanvas::DrawsVectors() const {
@@ -314,10 +377,9 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
         dashPhase += std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + (lastPoint ? 1 : 0);
         return;
     }
-    // The painter is made ready once for the whole line, not for every pixel.
-    QColor fill;
-    QPainter* p = PreparedFill(color, mode, fill);
-    if (!p)
+    // The fill is made ready once for the whole line, not for every pixel.
+    const TSolidFill fill = PreparedFill(color, mode);
+    if (!fill)
         return;
     // Each straight run of pixels (a column of a steep line, a row of a flat one,
     // a dash) is filled in one piece. The squares of a wide dashed pen overlap, so
@@ -328,8 +390,7 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
     auto flush = [&] {
         const int top = std::min(run.Top, run.Bottom) - w / 2, rows = std::abs(run.Bottom - run.Top) + w;
         if (inRun && !OutsideBand(top, top + rows - 1))
-            p->fillRect(QRect(std::min(run.Left, run.Right) - w / 2, top, std::abs(run.Right - run.Left) + w, rows),
-                        fill);
+            fill(QRect(std::min(run.Left, run.Right) - w / 2, top, std::abs(run.Right - run.Left) + w, rows));
         inRun = false;
     };
     auto plot = [&](int x, int y) {
@@ -338,7 +399,7 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
             if (!on || !runsWhole) {
                 flush();
                 if (on)
-                    p->fillRect(QRect(x - w / 2, y - w / 2, w, w), fill);
+                    fill(QRect(x - w / 2, y - w / 2, w, w));
                 return;
             }
         }
@@ -534,9 +595,12 @@ namespace {
 // with its metrics: making it and its metrics anew for every text of a paint took
 // longer than drawing the text.
 struct TCanvasFont {
-    explicit TCanvasFont(const TFont& font) : Font(ToQFont(font)), Metrics(Font) {}
+    explicit TCanvasFont(const TFont& font)
+        : Font(ToQFont(font)), Metrics(Font), Height(Metrics.height()), Ascent(Metrics.ascent()) {}
     QFont Font;
     QFontMetrics Metrics;
+    int Height;  // a line's, as the metrics give it
+    int Ascent;
 };
 
 using TFontKey = std::tuple<std::string, int, uint64_t, int>;
@@ -545,13 +609,22 @@ TFontKey KeyOf(const TFont& font) {
     return {font.Name(), font.Height(), font.Style().Bits(), static_cast<int>(font.Pitch())};
 }
 
-// The canvases of a thread share their fonts; a program uses a few dozen.
+// The canvases of a thread share their fonts; a program uses a few dozen. A paint
+// asks for the one it asked for last most of the time.
 const TCanvasFont& CanvasFont(const TFont& font) {
     thread_local std::map<TFontKey, std::unique_ptr<TCanvasFont>> fonts;
-    std::unique_ptr<TCanvasFont>& made = fonts[KeyOf(font)];
-    if (!made)
-        made = std::make_unique<TCanvasFont>(font);
-    return *made;
+    thread_local const std::pair<const TFontKey, std::unique_ptr<TCanvasFont>>* last = nullptr;
+    if (last) {
+        const auto& [name, height, style, pitch] = last->first;
+        if (font.Height() == height && font.Style().Bits() == style && static_cast<int>(font.Pitch()) == pitch &&
+            font.Name() == name)
+            return *last->second;
+    }
+    auto [at, added] = fonts.try_emplace(KeyOf(font));
+    if (added)
+        at->second = std::make_unique<TCanvasFont>(font);
+    last = &*at;
+    return *at->second;
 }
 
 } // namespace
@@ -559,11 +632,11 @@ const TCanvasFont& CanvasFont(const TFont& font) {
 
 int TCanvas::TextWidth(const std::string& text) const { return TextExtent(text).cx; }
 
-int TCanvas::TextHeight(const std::string&) const { return CanvasFont(font_).Metrics.height(); }
+int TCanvas::TextHeight(const std::string&) const { return CanvasFont(font_).Height; }
 
 TSize TCanvas::TextExtent(const std::string& text) const {
-    const QFontMetrics& fm = CanvasFont(font_).Metrics;
-    return {fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
+    const TCanvasFont& font = CanvasFont(font_);
+    return {font.Metrics.horizontalAdvance(QString::fromStdString(text)), font.Height};
 }
 
 QRegion TCanvas::ClipWithin(const TRect& r) const {
@@ -573,8 +646,15 @@ QRegion TCanvas::ClipWithin(const TRect& r) const {
 void TCanvas::PrepareText(QPainter* p, const QFont& font, const QRect& behind) {
     if (brush_.Style() != bsClear)
         p->fillRect(behind, ToQColor(brush_.Color()));
-    p->setFont(font);
-    p->setPen(ToQColor(font_.Color()));
+    // A grid's cells mostly share a font and a colour: the painter is given them
+    // again only when they differ (setting either makes a new one each time).
+    if (p->font() != font)
+        p->setFont(font);
+    thread_local QPen pen;
+    const QColor colour = ToQColor(font_.Color());
+    if (pen.color() != colour)
+        pen = QPen(colour);
+    p->setPen(pen);
 }
 
 void TCanvas::PaintText(QPainter* p, const QFont& font, const QFontMetrics& fm, const QRect& behind, int x, int y,
@@ -589,9 +669,9 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     const QFontMetrics& fm = font.Metrics;
     const QString s = QString::fromStdString(text);
     const int w = fm.horizontalAdvance(s);
-    QPainter* p = LineAwayFromBand(y, fm.height()) ? nullptr : Prepared();
+    QPainter* p = LineAwayFromBand(y, font.Height) ? nullptr : Prepared();
     if (p)
-        PaintText(p, f, fm, QRect(x, y, w, fm.height()), x, y, s);
+        PaintText(p, f, fm, QRect(x, y, w, font.Height), x, y, s);
     penPos_ = {x + w, y};
 }
 
@@ -627,8 +707,9 @@ struct TextLine {
     QString text;
     int underline = -1;  // index of the character marked by a prefix, or -1
     // Its glyphs as shaped for the first paint, their places from the baseline's
-    // start (see GlyphsOf).
+    // start (see GlyphsOf), and the pixels they may touch (see InkOf).
     mutable std::optional<QList<QGlyphRun>> glyphs;
+    mutable std::optional<QRect> ink;
 };
 
 // Whether the line's glyphs, shaped once, paint as its text would: on an image or
@@ -661,6 +742,28 @@ const QList<QGlyphRun>& GlyphsOf(const TextLine& line, const QFont& font) {
         line.glyphs = std::move(runs);
     }
     return *line.glyphs;
+}
+
+// The pixels a line's glyphs may touch, from its baseline's start: the box of
+// each glyph as its face gives it (whole pixels, rounded outwards), a pixel more
+// on the right, as a glyph is drawn up to a pixel to the right of its box's
+// place (at a fraction of a pixel).
+const QRect& InkOf(const TextLine& line, const QFont& font) {
+    if (!line.ink) {
+        QRectF all;
+        for (const QGlyphRun& run : GlyphsOf(line, font)) {
+            const QRawFont face = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> places = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i) {
+                const QRectF box = face.boundingRect(glyphs[i]);
+                if (!box.isEmpty())
+                    all |= box.translated(places[i]);
+            }
+        }
+        line.ink = all.isEmpty() ? QRect() : all.toAlignedRect().adjusted(0, 0, 1, 0);
+    }
+    return *line.ink;
 }
 
 // Removes the prefix marks: "&x" underlines x, "&&" is one "&".
@@ -765,7 +868,7 @@ std::vector<TextLine> LayoutText(const std::string& text, const QFontMetrics& fm
         paragraphs = all.split('\n');
     }
     for (const QString& p : paragraphs) {
-        const TextLine para = (flags & DT_NOPREFIX) ? TextLine{p, -1, {}} : StripPrefix(p);
+        const TextLine para = (flags & DT_NOPREFIX) ? TextLine{p, -1, {}, {}} : StripPrefix(p);
         if ((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE)) {
             for (TextLine& l : WrapParagraph(para, fm, width))
                 lines.push_back(std::move(l));
@@ -787,7 +890,9 @@ struct TLaidOutText {
     std::vector<TextLine> Lines;
     std::vector<int> Widths;
     int Widest = 0;
-    int FirstInkTop = 0;  // from the line's top: ascent + the tight top
+    // From the line's top: ascent + the tight top; measured when first asked for
+    // (a text inside its rectangle never needs it).
+    mutable std::optional<int> FirstInkTop;
 };
 
 // The layout depends on the width only where lines are broken or shortened.
@@ -796,15 +901,22 @@ using TLayoutKey = std::tuple<std::string, const TCanvasFont*, uint32_t, int>;
 TLaidOutText LayOut(const std::string& text, const QFontMetrics& fm, int width, uint32_t flags) {
     TLaidOutText laid;
     laid.Lines = LayoutText(text, fm, width, flags);
-    if (!laid.Lines.empty())
-        laid.FirstInkTop = fm.ascent() + fm.tightBoundingRect(laid.Lines.front().text).top();
     for (TextLine& l : laid.Lines) {
-        laid.Widest = std::max(laid.Widest, fm.horizontalAdvance(l.text));
-        if (flags & DT_END_ELLIPSIS)
+        int w = fm.horizontalAdvance(l.text);
+        laid.Widest = std::max(laid.Widest, w);
+        if ((flags & DT_END_ELLIPSIS) && w > width) {
             l.text = WithEndEllipsis(l.text, fm, width);
-        laid.Widths.push_back(fm.horizontalAdvance(l.text));
+            w = fm.horizontalAdvance(l.text);
+        }
+        laid.Widths.push_back(w);
     }
     return laid;
+}
+
+int FirstInkTop(const TLaidOutText& laid, const QFontMetrics& fm) {
+    if (!laid.FirstInkTop)
+        laid.FirstInkTop = laid.Lines.empty() ? 0 : fm.ascent() + fm.tightBoundingRect(laid.Lines.front().text).top();
+    return *laid.FirstInkTop;
 }
 
 // Grids paint the same texts in the same fonts at every paint; each is laid out
@@ -824,6 +936,38 @@ const TLaidOutText& LaidOut(const std::string& text, const TCanvasFont& font, in
     return texts.emplace(std::move(key), LayOut(text, font.Metrics, width, flags)).first->second;
 }
 
+// Where a line of width w starts in r.
+int LineLeft(const TRect& r, int w, uint32_t flags) {
+    if (flags & DT_CENTER)
+        return r.Left + (r.Width() - w) / 2;
+    if (flags & DT_RIGHT)
+        return r.Right - w;
+    return r.Left;
+}
+
+// Whether every line of the text, from row y down, paints inside `bounds`
+// (glyphs on a raster, the fill behind them when `filled`, no underline): a clip
+// to them would change no pixel then. Lines `away` are not painted.
+template <typename Away>
+bool PaintsInside(const QPainter* p, const TCanvasFont& font, const TLaidOutText& laid, const TRect& r, int y,
+                  uint32_t flags, bool filled, const QRect& bounds, Away away) {
+    const int lh = font.Height;
+    for (size_t i = 0; i < laid.Lines.size(); ++i, y += lh) {
+        const TextLine& l = laid.Lines[i];
+        if (away(y, lh))
+            continue;
+        if (!PaintsAsGlyphs(p, font.Font, l.text) || l.underline >= 0)
+            return false;
+        const int x = LineLeft(r, laid.Widths[i], flags);
+        const QRect& ink = InkOf(l, font.Font);
+        if (!ink.isEmpty() && !bounds.contains(ink.translated(x, y + font.Ascent)))
+            return false;
+        if (filled && !bounds.contains(QRect(x, y, laid.Widths[i], lh)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
@@ -831,7 +975,7 @@ int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
     const QFont& f = font.Font;
     const QFontMetrics& fm = font.Metrics;
     const TLaidOutText& laid = LaidOut(text, font, r.Width(), flags);
-    const int lh = fm.height();
+    const int lh = font.Height;
     const int total = static_cast<int>(laid.Lines.size()) * lh;
     if (flags & DT_CALCRECT) {
         r.Right = r.Left + laid.Widest;
@@ -850,23 +994,26 @@ int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
     if (!p)
         return answer;
     if (!(flags & DT_NOCLIP)) {
-        // The stand-in faces draw the accents of capitals (Č, Ř) a pixel or two
-        // above their ascent: those rows belong to the first line, so the top
-        // edge does not cut them.
-        TRect clip = r;
-        if (!laid.Lines.empty())
-            clip.Top = std::min(clip.Top, y + laid.FirstInkTop);
-        p->setClipRegion(ClipWithin(clip));
+        // A clip costs more than the glyphs of a short text (the raster engine
+        // lays it out for every row of the surface): a text that stays inside
+        // goes without.
+        const bool filled = brush_.Style() != bsClear;
+        const auto away = [this](int top, int height) { return LineAwayFromBand(top, height); };
+        if (!PaintsInside(p, font, laid, r, y, flags, filled, ToQRect(r), away)) {
+            // The stand-in faces draw the accents of capitals (Č, Ř) a pixel or
+            // two above their ascent: those rows belong to the first line, so the
+            // top edge does not cut them.
+            TRect clip = r;
+            clip.Top = std::min(clip.Top, y + FirstInkTop(laid, fm));
+            if (clip.Top == r.Top || !PaintsInside(p, font, laid, r, y, flags, filled, ToQRect(clip), away))
+                p->setClipRegion(ClipWithin(clip));
+        }
     }
     const QColor textColor = ToQColor(font_.Color());
     for (size_t i = 0; i < laid.Lines.size(); ++i) {
         const TextLine& l = laid.Lines[i];
         const int w = laid.Widths[i];
-        int x = r.Left;
-        if (flags & DT_CENTER)
-            x = r.Left + (r.Width() - w) / 2;
-        else if (flags & DT_RIGHT)
-            x = r.Right - w;
+        const int x = LineLeft(r, w, flags);
         if (LineAwayFromBand(y, lh)) {
             y += lh;
             continue;
@@ -874,7 +1021,7 @@ int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
         if (PaintsAsGlyphs(p, f, l.text)) {
             PrepareText(p, f, QRect(x, y, w, lh));
             for (const QGlyphRun& run : GlyphsOf(l, f))
-                p->drawGlyphRun(QPointF(x, y + fm.ascent()), run);
+                p->drawGlyphRun(QPointF(x, y + font.Ascent), run);
         } else {
             PaintText(p, f, fm, QRect(x, y, w, lh), x, y, l.text);
         }

@@ -202,9 +202,15 @@ public:
     TRect SurfaceRect() const;
 
 private:
+    class TSolidFill;
+
     QPainter* Prepared();
-    // Prepared, with the composition of the pen mode and its fill colour.
-    QPainter* PreparedFill(TColor color, TPenMode mode, QColor& fill);
+    // Fills in a colour under a pen mode, ready for a line's runs or a shape.
+    TSolidFill PreparedFill(TColor color, TPenMode mode);
+    // Whether a fill in the mode may go straight into the image's pixels: the
+    // canvas paints the image by a painter of its own (which shifts a band at
+    // most) in a mode that puts the colour in place of what was there.
+    bool FillsPixelsDirectly(TPenMode mode) const;
     void LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& dashPhase);
     QRegion ClipWithin(const TRect& r) const;  // the clip region cut down to r
     // Lines as vectors of the pen's width on a printer or a recorded picture of a
@@ -237,6 +243,10 @@ private:
     int bandOfHeight_ = 0;  // the picture's height, 0 when the image is all of it
     QPainter* painter_ = nullptr;
     std::unique_ptr<QPainter> ownPainter_;
+    // The image's pixels while its own painter paints it as the canvas set it
+    // up (null once the painter has been handed out), and that painter's shift.
+    QRgb* pixels_ = nullptr;
+    QPoint pixelShift_;
     std::optional<QRegion> clip_;
 };
 

@@ -334,14 +334,14 @@ TEST_F(GraphPrint, NoLabelOfAPageCoversAnother) {
 TEST_F(GraphPrint, APictureThatCannotBeSavedIsTriedWithLowerQualitiesThenReported) {
     const TPictureBandPainter white = [](QImage&, int) {};
     std::vector<int> tried;
-    EXPECT_TRUE(SavePictureAsJpeg(40, 30, white, "x.jpg", [&](const std::vector<uint8_t>& bytes, int quality) {
+    EXPECT_TRUE(SavePictureAsJpeg(40, 30, white, "x.jpg", [&](std::span<const uint8_t> bytes, int quality) {
         tried.push_back(quality);
         return !bytes.empty() && quality == 60;
     }));
     EXPECT_EQ(tried, (std::vector<int>{100, 80, 60}));
     EXPECT_EQ(notifier_.Count(), 0u);
     tried.clear();
-    EXPECT_FALSE(SavePictureAsJpeg(40, 30, white, "x.jpg", [&](const std::vector<uint8_t>&, int quality) {
+    EXPECT_FALSE(SavePictureAsJpeg(40, 30, white, "x.jpg", [&](std::span<const uint8_t>, int quality) {
         tried.push_back(quality);
         return false;
     }));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -87,6 +88,37 @@ TEST(Jpeg, EitherLayoutAndAnyBandsGiveTheSameBytes) {
     EXPECT_FALSE(partial.Finish(none, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(none.empty());
+}
+
+// Grey noise at quality 100 takes more than a byte a pixel, more than twice the
+// first block the encoder keeps its bytes in: they are all there, whole and in
+// order, the encoder's own as the copy.
+TEST(Jpeg, APictureLargerThanItsFirstBlockOfBytesComesOutWhole) {
+    TRgbImage noise;
+    noise.Resize(300, 200);
+    uint32_t state = 12345;
+    for (int y = 0; y < noise.Height; ++y)
+        for (int x = 0; x < noise.Width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            uint8_t* p = noise.Pixel(x, y);
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(state >> 24);
+        }
+    std::vector<uint8_t> copied;
+    ASSERT_TRUE(EncodeJpeg(noise, 100, copied));
+    EXPECT_GT(copied.size(), 2u * (300 * 200 / 2));  // the first block of half a byte a pixel, grown twice
+    TJpegEncoder encoder(noise.Width, noise.Height, TPixelLayout::Rgb, 100);
+    ASSERT_TRUE(encoder.Write(noise.Rgb.data(), noise.Height, static_cast<size_t>(noise.Width) * 3));
+    std::span<const uint8_t> kept;
+    ASSERT_TRUE(encoder.Finish(kept));
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), copied.begin(), copied.end()));
+    TRgbImage decoded;
+    ASSERT_TRUE(DecodeJpeg(copied.data(), copied.size(), decoded));
+    ASSERT_EQ(decoded.Width, 300);
+    ASSERT_EQ(decoded.Height, 200);
+    int furthest = 0;
+    for (size_t i = 0; i < noise.Rgb.size(); ++i)
+        furthest = std::max(furthest, std::abs(int(decoded.Rgb[i]) - int(noise.Rgb[i])));
+    EXPECT_LE(furthest, 4);
 }
 
 TEST(Jpeg, AFileIsDecodedAsItsBytesAre) {

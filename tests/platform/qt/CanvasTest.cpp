@@ -277,6 +277,70 @@ TEST_F(CanvasTest, APagePaintedInBandsIsThePagePaintedWhole) {
     }
 }
 
+// Fills on an image the canvas paints by its own painter go straight into its
+// pixels where the pen mode puts its colour in place: they are the painter's
+// pixels, in every pen mode, cut by a clip with a hole in it, over the image's
+// edges, on images with and without a colour's transparency, whole or in bands.
+TEST_F(CanvasTest, FillsStraightIntoTheImageArePaintedAsByThePainter) {
+    constexpr int Width = 90, Height = 70;
+    const auto page = [](TCanvas& c) {
+        c.Brush().SetColor(clTeal);
+        c.FillRect({-5, -5, 30, 20});
+        c.ExcludeClipRect({40, 25, 60, 45});
+        const TPenMode modes[] = {pmCopy, pmBlack, pmWhite, pmNotCopy, pmNot, pmXor, pmMask};
+        for (int k = 0; k < 7; ++k) {
+            c.Pen().SetMode(modes[k]);
+            c.Pen().SetColor(k % 2 ? clRed : TColor(0x30A0F0));
+            c.Pen().SetWidth(k % 3 == 0 ? 4 : 1);
+            c.Pen().SetStyle(k == 2 ? psDash : psSolid);
+            c.MoveTo(-3, 5 + 9 * k);
+            c.LineTo(Width + 3, 30 + 5 * k);
+            c.MoveTo(10 + 11 * k, Height + 2);
+            c.LineTo(15 + 9 * k, 2);
+            c.SetPixel(70 + k, 60, c.Pen().Color());
+        }
+        c.Pen().SetMode(pmCopy);
+        c.Pen().SetWidth(3);
+        c.Brush().SetColor(clYellow);
+        c.Rectangle({30, 15, 75, 55});
+        c.Brush().SetColor(clNavy);
+        c.FrameRect({50, 5, 88, 20});
+    };
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
+        QImage byPainter(Width, Height, format);
+        byPainter.fill(Qt::white);
+        {
+            QPainter p(&byPainter);
+            TCanvas c;
+            c.BeginPaint(&p);
+            page(c);
+            c.EndPaint();
+        }
+        QImage straight(Width, Height, format);
+        straight.fill(Qt::white);
+        {
+            TCanvas c;
+            c.BeginPaint(&straight);
+            page(c);
+            c.EndPaint();
+        }
+        EXPECT_EQ(straight, byPainter) << format;
+        QImage banded(Width, Height, format);
+        for (int top = 0; top < Height; top += 16) {
+            QImage band(Width, std::min(16, Height - top), format);
+            band.fill(Qt::white);
+            TCanvas c;
+            c.BeginPaint(&band, top, Height);
+            page(c);
+            c.EndPaint();
+            for (int y = 0; y < band.height(); ++y)
+                std::memcpy(banded.scanLine(top + y), band.constScanLine(y), static_cast<size_t>(band.bytesPerLine()));
+        }
+        EXPECT_EQ(banded, byPainter) << format;
+    }
+}
+
 // A line of text laid out once paints the glyphs shaped at its first paint again:
 // they must come out as the text itself would, in every face the windows use, at
 // the first paint and at the next.
@@ -606,6 +670,56 @@ TEST_F(CanvasTest, TextIsClippedToItsRectangleAndEllipsisShortensIt) {
     canvas.DrawText("MMMMMMMMMM", e, DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOCLIP);
     EXPECT_LE(Ink().Right, 30);  // shortened, not merely clipped
     EXPECT_GT(Ink().Right, 10);
+}
+
+// A text is cut at its rectangle's edges exactly as where the canvas itself is
+// clipped to them: texts that fit their rectangle, or overhang it by a pixel or
+// two at either side or at the bottom, in every face the windows use, placed on
+// the left, centred and on the right (so at every fraction of a pixel the glyphs
+// of a line may stand), clear and over their own fill.
+TEST(CanvasText, IsCutAtItsRectangleAsByAClipOfTheCanvas) {
+    const struct Face {
+        const char* name;
+        int height;
+        bool bold;
+    } faces[] = {{"Small Fonts", 9, false}, {"Small Fonts", 9, true}, {"MS Serif", 9, false},
+                 {"Arial", 11, false},      {"Arial", 12, true},     {"MS Sans Serif", 11, false},
+                 {"Courier New", 13, false}, {"Times New Roman", 16, true}};
+    const char* texts[] = {"1337,6", "0,89", "Čtvrthodina:", "fíjový Ř", "01.01. po", "W", "jy,"};
+    const uint32_t places[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
+    for (const Face& face : faces)
+        for (const char* text : texts)
+            for (const uint32_t place : places)
+                for (const bool filled : {false, true})
+                    for (int overhang = -2; overhang <= 2; ++overhang) {
+                        TFont font;
+                        font.SetName(face.name);
+                        font.SetHeight(-face.height);
+                        font.SetColor(clNavy);
+                        if (face.bold)
+                            font.SetStyle(TFontStyles{fsBold});
+                        auto paint = [&](bool canvasClipped) {
+                            QImage image(120, 40, QImage::Format_RGB32);
+                            image.fill(Qt::white);
+                            TCanvas c;
+                            c.BeginPaint(&image);
+                            c.SetFont(font);
+                            c.Brush().SetColor(clYellow);
+                            c.Brush().SetStyle(filled ? bsSolid : bsClear);
+                            const int w = c.TextWidth(text), h = c.TextHeight(text);
+                            // The line's ink reaches a pixel or two past its width
+                            // and height: the rectangle cuts it by `overhang`.
+                            TRect r{10, 10, 10 + w - overhang, 10 + h - std::max(overhang, 0)};
+                            if (canvasClipped)
+                                c.SetClipRect({r.Left, 0, r.Right, r.Bottom});  // the accents above stay
+                            c.DrawText(text, r, place | DT_SINGLELINE | DT_NOPREFIX);
+                            c.EndPaint();
+                            return image;
+                        };
+                        EXPECT_TRUE(paint(false) == paint(true))
+                            << face.name << " " << face.height << (face.bold ? " bold " : " ") << text << " place "
+                            << place << (filled ? " filled" : "") << " overhang " << overhang;
+                    }
 }
 
 TEST_F(CanvasTest, OpaqueTextFillsBehindItself) {
