@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -288,9 +289,31 @@ private:
         const QRect on = r.translated(shift_) & surface_;
         if (on.isEmpty())
             return;
-        for (int y = on.top(); y <= on.bottom(); ++y)
-            std::fill_n(bits_ + static_cast<qsizetype>(y) * stride_ + on.left(), on.width(), pixel_);
+        QRgb* first = bits_ + static_cast<qsizetype>(on.top()) * stride_ + on.left();
+        if (on.width() < WideRun) {
+            for (int y = on.top(); y <= on.bottom(); ++y, first += stride_)
+                std::fill_n(first, on.width(), pixel_);
+            return;
+        }
+        // A wide fill (a graph's background, its bars) is one row filled and copied
+        // to the rows under it: the library's copy moves many pixels at a step, a
+        // plain loop one.
+        FillRow(first, on.width());
+        const size_t rowBytes = static_cast<size_t>(on.width()) * sizeof(QRgb);
+        for (QRgb* row = first + stride_; row <= first + static_cast<qsizetype>(on.height() - 1) * stride_; row += stride_)
+            std::memcpy(row, first, rowBytes);
     }
+
+    void FillRow(QRgb* row, int width) const {
+        std::fill_n(row, WideRun, pixel_);
+        for (int done = WideRun; done < width;) {
+            const int copied = std::min(done, width - done);
+            std::memcpy(row + done, row, static_cast<size_t>(copied) * sizeof(QRgb));
+            done += copied;
+        }
+    }
+
+    static constexpr int WideRun = 32;  // pixels
 
     QPainter* painter_ = nullptr;
     QColor colour_;

@@ -287,6 +287,8 @@ TEST_F(CanvasTest, FillsStraightIntoTheImageArePaintedAsByThePainter) {
         c.Brush().SetColor(clTeal);
         c.FillRect({-5, -5, 30, 20});
         c.ExcludeClipRect({40, 25, 60, 45});
+        c.Brush().SetColor(clSilver);
+        c.FillRect({-2, 22, Width + 5, 50});  // wide, cut by the clip and the edges
         const TPenMode modes[] = {pmCopy, pmBlack, pmWhite, pmNotCopy, pmNot, pmXor, pmMask};
         for (int k = 0; k < 7; ++k) {
             c.Pen().SetMode(modes[k]);
