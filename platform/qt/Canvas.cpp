@@ -300,8 +300,9 @@ private:
         // plain loop one.
         FillRow(first, on.width());
         const size_t rowBytes = static_cast<size_t>(on.width()) * sizeof(QRgb);
-        for (QRgb* row = first + stride_; row <= first + static_cast<qsizetype>(on.height() - 1) * stride_; row += stride_)
-            std::memcpy(row, first, rowBytes);
+        QRgb* row = first;
+        for (int y = 1; y < on.height(); ++y)
+            std::memcpy(row += stride_, first, rowBytes);
     }
 
     void FillRow(QRgb* row, int width) const {

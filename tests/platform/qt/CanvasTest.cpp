@@ -135,28 +135,30 @@ TEST_F(CanvasTest, StyledPenLaysItsPatternFromTheStartPointDrawingEachPixelOnce)
             }
 }
 
+// The faces the windows use, in the sizes they take.
+struct TextFace {
+    const char* name;
+    int height;
+    bool bold;
+};
+constexpr TextFace WindowFaces[] = {{"Small Fonts", 9, false}, {"Small Fonts", 9, true}, {"MS Serif", 9, false},
+                                    {"Arial", 11, false},      {"Arial", 12, true},     {"MS Sans Serif", 11, false},
+                                    {"Courier New", 13, false}, {"Times New Roman", 16, true}};
+
 // A text is shaped once and then drawn from its glyphs: the pixels are those of the
 // painter drawing the text itself, the first time and again, in the faces and
 // sizes the windows use, with accents, a Greek letter from another face, spaces
 // and a text that does not start at a whole pixel of the font's design.
 TEST(CanvasText, DrawsTheSamePixelsAsThePainterDoesEveryTime) {
-    struct Face {
-        const char* name;
-        int pixels;
-        bool bold;
-    };
-    const Face faces[] = {{"Arial", 11, false},      {"Arial", 12, true},        {"Small Fonts", 9, false},
-                          {"Small Fonts", 9, true},  {"MS Serif", 9, false},     {"MS Sans Serif", 11, false},
-                          {"Courier New", 13, false}, {"Times New Roman", 16, true}};
     const char* texts[] = {"Čtvrthodina:", "1255,8", "Celkem: [kWh]", "cos φ", "ÚT  05.03.2024", "Ř x ř", "WAVE fi"};
-    for (const Face& face : faces)
+    for (const TextFace& face : WindowFaces)
         for (const char* text : texts)
             for (int pass = 0; pass < 2; ++pass) {
-                SCOPED_TRACE(testing::Message() << face.name << " " << face.pixels << (face.bold ? " bold " : " ")
+                SCOPED_TRACE(testing::Message() << face.name << " " << face.height << (face.bold ? " bold " : " ")
                                                 << text << " pass " << pass);
                 TFont font;
                 font.SetName(face.name);
-                font.SetHeight(-face.pixels);
+                font.SetHeight(-face.height);
                 font.SetColor(clNavy);
                 if (face.bold)
                     font.SetStyle({fsBold});
@@ -347,14 +349,7 @@ TEST_F(CanvasTest, FillsStraightIntoTheImageArePaintedAsByThePainter) {
 // they must come out as the text itself would, in every face the windows use, at
 // the first paint and at the next.
 TEST_F(CanvasTest, KeptGlyphsPaintAsTheTextWould) {
-    const struct Face {
-        const char* name;
-        int height;
-        bool bold;
-    } faces[] = {{"Small Fonts", 9, false}, {"Small Fonts", 9, true}, {"MS Serif", 9, false},
-                 {"Arial", 11, false},      {"Arial", 12, true},     {"MS Sans Serif", 11, false},
-                 {"Courier New", 13, false}};
-    for (const Face& face : faces)
+    for (const TextFace& face : WindowFaces)
         for (const char* text : {"Celkem [kWh]:", "1 234,5", "Průměr ŽŠČŘĎŤŇ žščřďťňůú", "Po÷Pá", "x", "So+Ne 07:31"}) {
             QImage expected(200, 24, QImage::Format_RGB32);
             expected.fill(Qt::white);
@@ -680,16 +675,9 @@ TEST_F(CanvasTest, TextIsClippedToItsRectangleAndEllipsisShortensIt) {
 // the left, centred and on the right (so at every fraction of a pixel the glyphs
 // of a line may stand), clear and over their own fill.
 TEST(CanvasText, IsCutAtItsRectangleAsByAClipOfTheCanvas) {
-    const struct Face {
-        const char* name;
-        int height;
-        bool bold;
-    } faces[] = {{"Small Fonts", 9, false}, {"Small Fonts", 9, true}, {"MS Serif", 9, false},
-                 {"Arial", 11, false},      {"Arial", 12, true},     {"MS Sans Serif", 11, false},
-                 {"Courier New", 13, false}, {"Times New Roman", 16, true}};
     const char* texts[] = {"1337,6", "0,89", "Čtvrthodina:", "fíjový Ř", "01.01. po", "W", "jy,"};
     const uint32_t places[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
-    for (const Face& face : faces)
+    for (const TextFace& face : WindowFaces)
         for (const char* text : texts)
             for (const uint32_t place : places)
                 for (const bool filled : {false, true})
