@@ -515,7 +515,9 @@ void THlavniForm::cmOnlineClick() {
     // The labels' texts are gathered for the test log only, not at every refresh.
     if (TTestAutomation::Instance())
         form->OnRefreshed = [form] { TestLog("Online " + form->ValuesText()); };
-    AddMdiChild(mdiArea_, form, QSize(TOnlineForm::DesignWidth, TOnlineForm::DesignHeight));
+    // Its labels follow the window's size (centred over the picture).
+    AddMdiChild(mdiArea_, form, QSize(TOnlineForm::DesignWidth, TOnlineForm::DesignHeight),
+                TChildContent::FollowsWindow);
     onlineForm_ = form;
     // Opened while the regulator does not answer, it says so at once, with the
     // last values read; otherwise the next reply fills it.

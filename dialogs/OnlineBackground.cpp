@@ -29,14 +29,15 @@ std::array<TBand, 5> Bands(int pictureSize, int ends, int blockFrom, int blockTo
              {pictureSize - ends, pictureSize, windowSize - ends, windowSize}}};
 }
 
-} // namespace
-
-QSize SmallestWindow() { return {PanelBlock.width(), PanelBlock.height() + 2 * StripeHeight}; }
-
+// Where the panel block's top-left corner lies in a window of that size.
 QPoint PanelBlockPlace(QSize window) {
     const QSize spare = (window - SmallestWindow()).expandedTo(QSize(0, 0));
     return {spare.width() / 2, StripeHeight + spare.height() / 2};
 }
+
+} // namespace
+
+QSize SmallestWindow() { return {PanelBlock.width(), PanelBlock.height() + 2 * StripeHeight}; }
 
 QPoint InWindow(QPoint inPicture, QSize window) {
     return inPicture - PanelBlock.topLeft() + PanelBlockPlace(window);

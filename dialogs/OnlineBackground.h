@@ -13,9 +13,7 @@ namespace zeko::online {
 
 // The smallest window that shows the panel block and both stripes whole.
 QSize SmallestWindow();
-// Where the panel block's top-left corner lies in a window of that size.
-QPoint PanelBlockPlace(QSize window);
-// The same for a point of the panel block: where it lies in the window.
+// Where a point of the panel block lies in a window of that size.
 QPoint InWindow(QPoint inPicture, QSize window);
 // Draws the picture over the whole window.
 void DrawBackground(QPainter& painter, const QImage& picture, QSize window);

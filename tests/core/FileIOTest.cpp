@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 using namespace zeko;
@@ -47,4 +48,31 @@ TEST(ReadWholeFile, AFileOfNoStatedSizeIsReadToItsEnd) {
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(text.rfind("Name:", 0), 0u) << text;
     EXPECT_EQ(text.back(), '\n');
+}
+
+// A file that is there and cannot be read is told, in Czech with its path and why:
+// a folder in its place, a read that fails.
+TEST(ReadWholeFile, AFileThatCannotBeReadIsToldInCzech) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "folder");
+    dir.WriteUnreadable("unreadable");
+    const struct {
+        const char* name;
+        int error;
+        std::string text;
+    } cases[] = {
+        {"folder", EISDIR, "Nelze číst soubor " + dir / "folder" + ": Na místě souboru je složka"},
+        {"unreadable", EIO,
+         "Nelze číst soubor " + dir / "unreadable" + ": Chyba čtení nebo zápisu na disku nebo zařízení"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes;
+        try {
+            ReadWholeFile(dir / c.name, bytes);
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.what(), c.text);
+            EXPECT_EQ(e.ErrorCode, c.error);
+        }
+    }
 }

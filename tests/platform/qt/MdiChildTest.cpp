@@ -200,7 +200,10 @@ TEST_F(MdiChildTest, TilesShareTheAreaAndLeaveMinimisedChildren) {
     area.resize(640, 401);
     QApplication::processEvents();
     std::vector<QMdiSubWindow*> children;
-    for (int i = 0; i < 6; ++i)
+    auto* large = new QWidget;
+    (new QWidget(large))->setGeometry(0, 0, 900, 700);  // scrolls in any tile
+    children.push_back(AddMdiChild(&area, large, {300, 200}));
+    for (int i = 1; i < 6; ++i)
         children.push_back(AddMdiChild(&area, new QWidget, {300, 200}));
     QApplication::processEvents();
     for (QMdiSubWindow* child : children)
@@ -209,10 +212,17 @@ TEST_F(MdiChildTest, TilesShareTheAreaAndLeaveMinimisedChildren) {
     area.setActiveSubWindow(children[4]);
     QApplication::processEvents();
     ASSERT_TRUE(children[2]->isMinimized());
+    auto [horizontal, vertical] = Bars(large);
+    horizontal->setValue(horizontal->maximum());
+    vertical->setValue(vertical->maximum());
+    ASSERT_GT(horizontal->value(), 0);
     TileMdiChildren(&area);
     QApplication::processEvents();
 
     EXPECT_TRUE(children[2]->isMinimized());
+    // The scrolled form shows from its top left again.
+    EXPECT_EQ(horizontal->value(), 0);
+    EXPECT_EQ(vertical->value(), 0);
     EXPECT_EQ(children[4]->pos(), QPoint(0, 0));
     const QRect room = area.viewport()->rect();
     int covered = 0;
