@@ -145,10 +145,11 @@ constexpr TextFace WindowFaces[] = {{"Small Fonts", 9, false}, {"Small Fonts", 9
                                     {"Arial", 11, false},      {"Arial", 12, true},     {"MS Sans Serif", 11, false},
                                     {"Courier New", 13, false}, {"Times New Roman", 16, true}};
 
-// A text is shaped once and then drawn from its glyphs: the pixels are those of the
-// painter drawing the text itself, the first time and again, in the faces and
-// sizes the windows use, with accents, a Greek letter from another face, spaces
-// and a text that does not start at a whole pixel of the font's design.
+// A text written at a point is the painter's text, the first time and again (the
+// painter is given the font and the pen only when they differ from its own, after
+// fills that went past it), in the faces and sizes the windows use, with accents,
+// a Greek letter from another face, spaces and a text that does not start at a
+// whole pixel of the font's design.
 TEST(CanvasText, DrawsTheSamePixelsAsThePainterDoesEveryTime) {
     const char* texts[] = {"Čtvrthodina:", "1255,8", "Celkem: [kWh]", "cos φ", "ÚT  05.03.2024", "Ř x ř", "WAVE fi"};
     for (const TextFace& face : WindowFaces)
@@ -218,6 +219,24 @@ TEST_F(CanvasTest, DashesRunFromTheLinesStartInEveryDirectionAndOnOverCorners) {
         EXPECT_EQ(At(20, 2 + i), dashed(20 + i) ? clBlack : clWhite) << 20 + i;
 }
 
+// A picture of width x height painted by `page` a band of `rows` rows at a time,
+// each band on a canvas of its own, the bands put together.
+template <typename Page>
+QImage PaintedInBands(int width, int height, int rows, QImage::Format format, Page page) {
+    QImage banded(width, height, format);
+    for (int top = 0; top < height; top += rows) {
+        QImage band(width, std::min(rows, height - top), format);
+        band.fill(Qt::white);
+        TCanvas c;
+        c.BeginPaint(&band, top, height);
+        page(c);
+        c.EndPaint();
+        for (int y = 0; y < band.height(); ++y)
+            std::memcpy(banded.scanLine(top + y), band.constScanLine(y), static_cast<size_t>(band.bytesPerLine()));
+    }
+    return banded;
+}
+
 // What a page painted band by band looks like is what it looks like painted
 // whole: lines of every kind across the bands' edges, texts at and over them,
 // turned text, a clip and a hatched shape.
@@ -263,18 +282,10 @@ TEST_F(CanvasTest, APagePaintedInBandsIsThePagePaintedWhole) {
         c.EndPaint();
     }
     for (const int rows : {7, 16, 33}) {
-        QImage banded(Width, Height, QImage::Format_RGB32);
-        for (int top = 0; top < Height; top += rows) {
-            QImage band(Width, std::min(rows, Height - top), QImage::Format_RGB32);
-            band.fill(Qt::white);
-            TCanvas c;
-            c.BeginPaint(&band, top, Height);
+        const QImage banded = PaintedInBands(Width, Height, rows, QImage::Format_RGB32, [&](TCanvas& c) {
             EXPECT_EQ(c.SurfaceRect(), (TRect{0, 0, Width, Height}));
             page(c);
-            c.EndPaint();
-            for (int y = 0; y < band.height(); ++y)
-                std::memcpy(banded.scanLine(top + y), band.constScanLine(y), static_cast<size_t>(band.bytesPerLine()));
-        }
+        });
         EXPECT_EQ(banded, whole) << rows << " rows a band";
     }
 }
@@ -330,18 +341,7 @@ TEST_F(CanvasTest, FillsStraightIntoTheImageArePaintedAsByThePainter) {
             c.EndPaint();
         }
         EXPECT_EQ(straight, byPainter) << format;
-        QImage banded(Width, Height, format);
-        for (int top = 0; top < Height; top += 16) {
-            QImage band(Width, std::min(16, Height - top), format);
-            band.fill(Qt::white);
-            TCanvas c;
-            c.BeginPaint(&band, top, Height);
-            page(c);
-            c.EndPaint();
-            for (int y = 0; y < band.height(); ++y)
-                std::memcpy(banded.scanLine(top + y), band.constScanLine(y), static_cast<size_t>(band.bytesPerLine()));
-        }
-        EXPECT_EQ(banded, byPainter) << format;
+        EXPECT_EQ(PaintedInBands(Width, Height, 16, format, page), byPainter) << format;
     }
 }
 
