@@ -145,6 +145,15 @@ constexpr TextFace WindowFaces[] = {{"Small Fonts", 9, false}, {"Small Fonts", 9
                                     {"Arial", 11, false},      {"Arial", 12, true},     {"MS Sans Serif", 11, false},
                                     {"Courier New", 13, false}, {"Times New Roman", 16, true}};
 
+TFont FontOf(const TextFace& face) {
+    TFont font;
+    font.SetName(face.name);
+    font.SetHeight(-face.height);
+    if (face.bold)
+        font.SetStyle(TFontStyles{fsBold});
+    return font;
+}
+
 // A text written at a point is the painter's text, the first time and again (the
 // painter is given the font and the pen only when they differ from its own, after
 // fills that went past it), in the faces and sizes the windows use, with accents,
@@ -157,12 +166,8 @@ TEST(CanvasText, DrawsTheSamePixelsAsThePainterDoesEveryTime) {
             for (int pass = 0; pass < 2; ++pass) {
                 SCOPED_TRACE(testing::Message() << face.name << " " << face.height << (face.bold ? " bold " : " ")
                                                 << text << " pass " << pass);
-                TFont font;
-                font.SetName(face.name);
-                font.SetHeight(-face.height);
+                TFont font = FontOf(face);
                 font.SetColor(clNavy);
-                if (face.bold)
-                    font.SetStyle({fsBold});
                 QImage drawn(160, 30, QImage::Format_RGB32);
                 drawn.fill(Qt::white);
                 {
@@ -353,11 +358,7 @@ TEST_F(CanvasTest, KeptGlyphsPaintAsTheTextWould) {
         for (const char* text : {"Celkem [kWh]:", "1 234,5", "Průměr ŽŠČŘĎŤŇ žščřďťňůú", "Po÷Pá", "x", "So+Ne 07:31"}) {
             QImage expected(200, 24, QImage::Format_RGB32);
             expected.fill(Qt::white);
-            TFont font;
-            font.SetName(face.name);
-            font.SetHeight(-face.height);
-            if (face.bold)
-                font.SetStyle(TFontStyles{fsBold});
+            const TFont font = FontOf(face);
             {
                 QPainter p(&expected);
                 const QFont qfont = ToQFont(font);
@@ -682,12 +683,8 @@ TEST(CanvasText, IsCutAtItsRectangleAsByAClipOfTheCanvas) {
             for (const uint32_t place : places)
                 for (const bool filled : {false, true})
                     for (int overhang = -2; overhang <= 2; ++overhang) {
-                        TFont font;
-                        font.SetName(face.name);
-                        font.SetHeight(-face.height);
+                        TFont font = FontOf(face);
                         font.SetColor(clNavy);
-                        if (face.bold)
-                            font.SetStyle(TFontStyles{fsBold});
                         auto paint = [&](bool canvasClipped) {
                             QImage image(120, 40, QImage::Format_RGB32);
                             image.fill(Qt::white);
