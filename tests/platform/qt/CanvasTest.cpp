@@ -10,6 +10,7 @@
 
 #include "ImageProbe.h"
 #include "QtTestApp.h"
+#include "ShownFont.h"
 
 namespace zeko {
 namespace {
@@ -135,24 +136,14 @@ TEST_F(CanvasTest, StyledPenLaysItsPatternFromTheStartPointDrawingEachPixelOnce)
             }
 }
 
-// The faces the windows use, in the sizes they take.
-struct TextFace {
-    const char* name;
-    int height;
-    bool bold;
-};
-constexpr TextFace WindowFaces[] = {{"Small Fonts", 9, false}, {"Small Fonts", 9, true}, {"MS Serif", 9, false},
-                                    {"Arial", 11, false},      {"Arial", 12, true},     {"MS Sans Serif", 11, false},
-                                    {"Courier New", 13, false}, {"Times New Roman", 16, true}};
+using test::FontOf;
+using test::TShownFont;
 
-TFont FontOf(const TextFace& face) {
-    TFont font;
-    font.SetName(face.name);
-    font.SetHeight(-face.height);
-    if (face.bold)
-        font.SetStyle(TFontStyles{fsBold});
-    return font;
-}
+// The faces the windows use, in the sizes they take.
+constexpr TShownFont WindowFaces[] = {{"Small Fonts", 9, false},  {"Small Fonts", 9, true},
+                                      {"MS Serif", 9, false},     {"Arial", 11, false},
+                                      {"Arial", 12, true},        {"MS Sans Serif", 11, false},
+                                      {"Courier New", 13, false}, {"Times New Roman", 16, true}};
 
 // A text written at a point is the painter's text, the first time and again (the
 // painter is given the font and the pen only when they differ from its own, after
@@ -161,10 +152,10 @@ TFont FontOf(const TextFace& face) {
 // whole pixel of the font's design.
 TEST(CanvasText, DrawsTheSamePixelsAsThePainterDoesEveryTime) {
     const char* texts[] = {"Čtvrthodina:", "1255,8", "Celkem: [kWh]", "cos φ", "ÚT  05.03.2024", "Ř x ř", "WAVE fi"};
-    for (const TextFace& face : WindowFaces)
+    for (const TShownFont& face : WindowFaces)
         for (const char* text : texts)
             for (int pass = 0; pass < 2; ++pass) {
-                SCOPED_TRACE(testing::Message() << face.name << " " << face.height << (face.bold ? " bold " : " ")
+                SCOPED_TRACE(testing::Message() << face.Face << " " << face.Height << (face.Bold ? " bold " : " ")
                                                 << text << " pass " << pass);
                 TFont font = FontOf(face);
                 font.SetColor(clNavy);
@@ -354,7 +345,7 @@ TEST_F(CanvasTest, FillsStraightIntoTheImageArePaintedAsByThePainter) {
 // they must come out as the text itself would, in every face the windows use, at
 // the first paint and at the next.
 TEST_F(CanvasTest, KeptGlyphsPaintAsTheTextWould) {
-    for (const TextFace& face : WindowFaces)
+    for (const TShownFont& face : WindowFaces)
         for (const char* text : {"Celkem [kWh]:", "1 234,5", "Průměr ŽŠČŘĎŤŇ žščřďťňůú", "Po÷Pá", "x", "So+Ne 07:31"}) {
             QImage expected(200, 24, QImage::Format_RGB32);
             expected.fill(Qt::white);
@@ -376,7 +367,7 @@ TEST_F(CanvasTest, KeptGlyphsPaintAsTheTextWould) {
                 TRect r{3, 2, 200, 24};
                 c.DrawText(text, r, DT_LEFT | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
                 c.EndPaint();
-                EXPECT_EQ(drawn, expected) << face.name << " " << face.height << " " << text << " paint " << paint;
+                EXPECT_EQ(drawn, expected) << face.Face << " " << face.Height << " " << text << " paint " << paint;
             }
         }
 }
@@ -678,7 +669,7 @@ TEST_F(CanvasTest, TextIsClippedToItsRectangleAndEllipsisShortensIt) {
 TEST(CanvasText, IsCutAtItsRectangleAsByAClipOfTheCanvas) {
     const char* texts[] = {"1337,6", "0,89", "Čtvrthodina:", "fíjový Ř", "01.01. po", "W", "jy,"};
     const uint32_t places[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
-    for (const TextFace& face : WindowFaces)
+    for (const TShownFont& face : WindowFaces)
         for (const char* text : texts)
             for (const uint32_t place : places)
                 for (const bool filled : {false, true})
@@ -704,7 +695,7 @@ TEST(CanvasText, IsCutAtItsRectangleAsByAClipOfTheCanvas) {
                             return image;
                         };
                         EXPECT_TRUE(paint(false) == paint(true))
-                            << face.name << " " << face.height << (face.bold ? " bold " : " ") << text << " place "
+                            << face.Face << " " << face.Height << (face.Bold ? " bold " : " ") << text << " place "
                             << place << (filled ? " filled" : "") << " overhang " << overhang;
                     }
 }
