@@ -85,7 +85,7 @@ void TFullOkno::Resize(int AWidth, int AHeight) {
     SetControlSize(AWidth, AHeight);
     CosPhiY = height() - 50;
     ComputeScales();
-    CursorX = OldCursorX = static_cast<int>(Round((cursorMinute - ViewStart) * PixelsPerMinute + UpperFrame.Left));
+    CursorX = OldCursorX = MinuteToX(cursorMinute);
     RedrawAll();
 }
 
