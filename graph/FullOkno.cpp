@@ -45,11 +45,8 @@ TFullOkno::~TFullOkno() = default;
 
 void TFullOkno::Init(int AWidth, int AHeight) {
     WidthKoef = 0.92;
-    setFixedSize(std::max(0, AWidth), std::max(0, AHeight));
-    SplitY = height() / 2;
-    GraphWidth = FittedGraphWidth();
-    Buffer.SetSize(width(), height());
-    UseBuffer();
+    SplitY = std::max(0, AHeight) / 2;
+    SetControlSize(AWidth, AHeight);
     const TColor colours[UpperSeriesCount] = {0x0000E0, clBlue, clLime,   clBlack, clAqua,
                                               clYellow, clNavy, clPurple, clSilver};
     for (int i = 1; i <= UpperSeriesCount; ++i) {
@@ -85,13 +82,10 @@ void TFullOkno::Resize(int AWidth, int AHeight) {
         return;
     const double cursorMinute = PixelsPerMinute > 0 ? (CursorX - UpperFrame.Left) / PixelsPerMinute + ViewStart : 0;
     SplitY = SplitY == height() ? AHeight : AHeight / 2 + (SplitY - height() / 2);
-    setFixedSize(AWidth, AHeight);
-    GraphWidth = FittedGraphWidth();
-    Buffer.SetSize(width(), height());
-    UseBuffer();
+    SetControlSize(AWidth, AHeight);
     CosPhiY = height() - 50;
     ComputeScales();
-    CursorX = OldCursorX = static_cast<int>(Round((cursorMinute - ViewStart) * PixelsPerMinute + UpperFrame.Left));
+    CursorX = OldCursorX = MinuteToX(cursorMinute);
     RedrawAll();
 }
 
@@ -113,6 +107,13 @@ void TFullOkno::FitGraphWidth() {
     if (plot > 0 && fittedPlot > 0)
         CursorX = OldCursorX = UpperFrame.Left + RoundToInt(double(CursorX - UpperFrame.Left) * fittedPlot / plot);
     GraphWidth = fitted;
+}
+
+void TFullOkno::SetControlSize(int AWidth, int AHeight) {
+    setFixedSize(std::max(0, AWidth), std::max(0, AHeight));
+    GraphWidth = FittedGraphWidth();
+    Buffer.SetSize(width(), height());
+    UseBuffer();
 }
 
 void TFullOkno::UseBuffer() {
@@ -376,10 +377,7 @@ void TFullOkno::SetSingleGraf(bool value) {
 void TFullOkno::SetXRozliseni(int value) {
     if (value != 800)
         return;
-    setFixedSize(788, 459);
-    GraphWidth = FittedGraphWidth();
-    Buffer.SetSize(width(), height());
-    UseBuffer();
+    SetControlSize(788, 459);
     XRozliseni = 800;
     CosPhiY = height() - 50;
     ComputeScales();

@@ -351,6 +351,9 @@ protected:
     void Paint() override;
 
 private:
+    // The control, its graph part and its buffer at a new size (a negative one
+    // taken as 0), drawn on the buffer.
+    void SetControlSize(int AWidth, int AHeight);
     // The buffer as the drawing canvas again after a print.
     void UseBuffer();
     void BlankRect(const TRect& r);  // pen and brush BackColor

@@ -17,6 +17,10 @@ namespace {
 
 // Between the texts at the graph's bottom and the date after them.
 constexpr int BottomTextGap = 6;
+// Where those texts stand, before the graph part's right edge: the regulated
+// maximum from RegMaxFrom to RegMaxTo pixels before it, the contracted demand from
+// ContractedFrom to RegMaxFrom.
+constexpr int RegMaxFrom = 100, RegMaxTo = 20, ContractedFrom = 200;
 constexpr int BoxHeight = 28;
 constexpr int UpperSlot = 29;
 constexpr int SmallBoxHeight = 18;
@@ -141,10 +145,10 @@ void TFullOkno::DrawLegend(int Minute) {
         c.TextOut(area.Left, area.Top, text);
     };
     if (RegMaxDrawing)
-        bottomText(GraphWidth - 100, GraphWidth - 20,
+        bottomText(GraphWidth - RegMaxFrom, GraphWidth - RegMaxTo,
                    "Reg.max: " + std::to_string(static_cast<int64_t>(std::trunc(RegMaxAt(Minute)))));
     if (KresliSjednaneOdbery && ContractedSeries.Count() > 0 && LegendValue(ContractedSeries, Minute, 65, value))
-        bottomText(GraphWidth - 200, GraphWidth - 100,
+        bottomText(GraphWidth - ContractedFrom, GraphWidth - RegMaxFrom,
                    "Sjednáno:" + std::to_string(WholePart(value)));
     c.Font().SetStyle(TFontStyles{});
     c.Font().SetColor(clBlack);
@@ -168,12 +172,12 @@ TFullOkno::TBottomLine TFullOkno::LayBottomLine(TCanvas& c) const {
     line.DateLeft = BufferWidth - c.TextWidth(line.Date) - 5;
     // A narrow graph moves the texts before the date to its left, clear of it,
     // and the cursor time before them.
-    line.Shift = DateDrawing ? std::max(0, GraphWidth - 20 - (line.DateLeft - BottomTextGap)) : 0;
+    line.Shift = DateDrawing ? std::max(0, GraphWidth - RegMaxTo - (line.DateLeft - BottomTextGap)) : 0;
     int next = DateDrawing ? line.DateLeft : BufferWidth;
     if (RegMaxDrawing)
-        next = GraphWidth - 100 - line.Shift;
+        next = GraphWidth - RegMaxFrom - line.Shift;
     if (KresliSjednaneOdbery && ContractedSeries.Count() > 0)
-        next = GraphWidth - 200 - line.Shift;
+        next = GraphWidth - ContractedFrom - line.Shift;
     line.TimeLeft = std::max(0, std::min(GraphWidth / 2, next - BottomTextGap - c.TextWidth(MinutesToText(0))));
     c.Font().SetStyle(style);
     return line;

@@ -150,15 +150,16 @@ bool TFullOkno::RunPrint(bool ToPicture, const std::string& FileName,
     if (ToPicture) {
         // The page is drawn anew for each band of its rows, on a fresh canvas as the
         // whole page would be.
+        BufferWidth = PictureWidth;
+        BufferHeight = PictureHeight;
+        const TDeviceMetrics picture = PictureMetrics(PictureWidth, PictureHeight);
         return SavePictureAsJpeg(
             PictureWidth, PictureHeight,
             [&](QImage& band, int top) {
                 TCanvas canvas;
                 BufferCanvas = &canvas;
-                BufferWidth = PictureWidth;
-                BufferHeight = PictureHeight;
                 canvas.BeginPaint(&band, top, PictureHeight);
-                draw(PictureMetrics(PictureWidth, PictureHeight));
+                draw(picture);
                 canvas.EndPaint();
             },
             FileName);

@@ -172,7 +172,6 @@ void TCanvas::BeginPaint(QImage* band, int top, int height) {
     if (!ownPainter_)
         return;
     ownPainter_->translate(0, -top);
-    pixelShift_ = {0, -top};
     bandTop_ = top;
     bandOfHeight_ = height;
 }
@@ -192,7 +191,6 @@ void TCanvas::EndPaint() {
     painter_ = nullptr;
     image_ = nullptr;
     pixels_ = nullptr;
-    pixelShift_ = {};
     bandTop_ = 0;
     bandOfHeight_ = 0;
     clip_.reset();
@@ -339,7 +337,7 @@ TCanvas::TSolidFill TCanvas::PreparedFill(TColor color, TPenMode mode) {
     else if (mode == pmNotCopy)
         fill = QColor(255 - fill.red(), 255 - fill.green(), 255 - fill.blue());
     if (FillsPixelsDirectly(mode))
-        return {pixels_, *image_, pixelShift_, clip_, fill};
+        return {pixels_, *image_, QPoint(0, -bandTop_), clip_, fill};  // the band's shift
     QPainter* p = Prepared();
     if (!p)
         return {};
@@ -448,7 +446,7 @@ void TCanvas::LinePixels(int x1, int y1, int x2, int y2, bool lastPoint, int& da
             inRun = true;
             flush();
         });
-        dashPhase += std::max(len, 0);
+        dashPhase += len;
         return;
     }
     int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;

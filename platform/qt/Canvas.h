@@ -244,9 +244,9 @@ private:
     QPainter* painter_ = nullptr;
     std::unique_ptr<QPainter> ownPainter_;
     // The image's pixels while its own painter paints it as the canvas set it
-    // up (null once the painter has been handed out), and that painter's shift.
+    // up, shifted by a band's top at most (null once the painter has been handed
+    // out).
     QRgb* pixels_ = nullptr;
-    QPoint pixelShift_;
     std::optional<QRegion> clip_;
 };
 

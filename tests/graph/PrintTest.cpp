@@ -5,6 +5,7 @@
 
 #include "core/Zeko.h"
 #include "platform/Jpeg.h"
+#include "platform/qt/QtJpeg.h"
 #include "platform/report/ReportPrinting.h"
 #include "support/PdfText.h"
 #include "support/SmallDisk.h"
@@ -355,6 +356,66 @@ TEST_F(GraphPrint, APictureThatCannotBeSavedIsTriedWithLowerQualitiesThenReporte
     Graph().Print(3, "kW", true, true, file);
     EXPECT_EQ(notifier_.Count(), 1u);
     EXPECT_FALSE(std::filesystem::exists(file));
+    ExpectScreenBack(Graph());
+}
+
+// The picture is painted a band at a time, each band white when it comes, and
+// encoded to the bytes of the whole picture: rows past the first band, and a last
+// band shorter than the others, stand where they belong.
+TEST_F(GraphPrint, APicturePaintedInBandsIsEncodedAsThePictureWhole) {
+    constexpr int Width = 50, Height = 600;
+    QImage whole(Width, Height, QImage::Format_RGB32);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            whole.setPixel(x, y, qRgb(y % 256, (x * 5 + y / 3) % 256, y < Height / 2 ? 40 : 220));
+    std::vector<int> tops;
+    const TPictureBandPainter copy = [&](QImage& band, int top) {
+        tops.push_back(top);
+        EXPECT_EQ(band.width(), Width);
+        for (int y = 0; y < band.height(); ++y)
+            for (int x = 0; x < Width; ++x)
+                ASSERT_EQ(band.pixel(x, y), qRgb(255, 255, 255)) << top << ": " << x << "," << y;
+        for (int y = 0; y < band.height() && top + y < Height; ++y)
+            std::memcpy(band.scanLine(y), whole.constScanLine(top + y), static_cast<size_t>(band.bytesPerLine()));
+    };
+    std::vector<uint8_t> banded;
+    EXPECT_TRUE(SavePictureAsJpeg(Width, Height, copy, "x.jpg", [&](std::span<const uint8_t> bytes, int) {
+        banded.assign(bytes.begin(), bytes.end());
+        return true;
+    }));
+    EXPECT_EQ(tops, (std::vector<int>{0, 256, 512}));
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(EncodeJpeg(whole, 100, expected));
+    EXPECT_TRUE(banded == expected);
+    EXPECT_EQ(notifier_.Count(), 0u);
+}
+
+// A picture whose file cannot be written is told and leaves what stood there: a
+// folder in the file's place, and an earlier picture in a folder that takes no
+// writing (a disk mounted for reading only).
+TEST_F(GraphPrint, APictureWhoseFileCannotBeWrittenIsToldAndLeavesWhatStoodThere) {
+    ArchiveWithADay();
+    const std::string folder = dir_ / "slozka.jpg";
+    std::filesystem::create_directories(folder + "/uvnitr");
+    EXPECT_FALSE(Graph().Print(1, "kW", true, true, folder));
+    ASSERT_EQ(notifier_.Count(), 1u);
+    EXPECT_EQ(notifier_.Messages()[0].Text, "Chyba při ukládání souboru");
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/uvnitr"));
+    for (const std::string& name : dir_.Names())
+        EXPECT_NE(name.rfind("slozka.jpg.", 0), 0u) << name;  // nothing left beside it
+    ExpectScreenBack(Graph());
+
+    SmallDisk disk(64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs without the rights of root";
+    disk.Dir().Write("graf.jpg", "earlier picture");
+    ASSERT_TRUE(disk.MakeReadOnly());
+    notifier_.Clear();
+    EXPECT_FALSE(Graph().Print(1, "kW", true, true, disk / "graf.jpg"));
+    ASSERT_EQ(notifier_.Count(), 1u);
+    EXPECT_EQ(notifier_.Messages()[0].Text, "Chyba při ukládání souboru");
+    EXPECT_EQ(disk.Dir().Read("graf.jpg"), "earlier picture");
+    EXPECT_EQ(disk.Dir().Names(), std::vector<std::string>{"graf.jpg"});
     ExpectScreenBack(Graph());
 }
 

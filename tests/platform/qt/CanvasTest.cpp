@@ -10,6 +10,7 @@
 
 #include "ImageProbe.h"
 #include "QtTestApp.h"
+#include "ShownFont.h"
 
 namespace zeko {
 namespace {
@@ -135,33 +136,29 @@ TEST_F(CanvasTest, StyledPenLaysItsPatternFromTheStartPointDrawingEachPixelOnce)
             }
 }
 
-// The faces the windows use, in the sizes they take.
-struct TextFace {
-    const char* name;
-    int height;
-    bool bold;
-};
-constexpr TextFace WindowFaces[] = {{"Small Fonts", 9, false}, {"Small Fonts", 9, true}, {"MS Serif", 9, false},
-                                    {"Arial", 11, false},      {"Arial", 12, true},     {"MS Sans Serif", 11, false},
-                                    {"Courier New", 13, false}, {"Times New Roman", 16, true}};
+using test::FontOf;
+using test::TShownFont;
 
-// A text is shaped once and then drawn from its glyphs: the pixels are those of the
-// painter drawing the text itself, the first time and again, in the faces and
-// sizes the windows use, with accents, a Greek letter from another face, spaces
-// and a text that does not start at a whole pixel of the font's design.
+// The faces the windows use, in the sizes they take.
+constexpr TShownFont WindowFaces[] = {{"Small Fonts", 9, false},  {"Small Fonts", 9, true},
+                                      {"MS Serif", 9, false},     {"Arial", 11, false},
+                                      {"Arial", 12, true},        {"MS Sans Serif", 11, false},
+                                      {"Courier New", 13, false}, {"Times New Roman", 16, true}};
+
+// A text written at a point is the painter's text, the first time and again (the
+// painter is given the font and the pen only when they differ from its own, after
+// fills that went past it), in the faces and sizes the windows use, with accents,
+// a Greek letter from another face, spaces and a text that does not start at a
+// whole pixel of the font's design.
 TEST(CanvasText, DrawsTheSamePixelsAsThePainterDoesEveryTime) {
     const char* texts[] = {"Čtvrthodina:", "1255,8", "Celkem: [kWh]", "cos φ", "ÚT  05.03.2024", "Ř x ř", "WAVE fi"};
-    for (const TextFace& face : WindowFaces)
+    for (const TShownFont& face : WindowFaces)
         for (const char* text : texts)
             for (int pass = 0; pass < 2; ++pass) {
-                SCOPED_TRACE(testing::Message() << face.name << " " << face.height << (face.bold ? " bold " : " ")
+                SCOPED_TRACE(testing::Message() << face.Face << " " << face.Height << (face.Bold ? " bold " : " ")
                                                 << text << " pass " << pass);
-                TFont font;
-                font.SetName(face.name);
-                font.SetHeight(-face.height);
+                TFont font = FontOf(face);
                 font.SetColor(clNavy);
-                if (face.bold)
-                    font.SetStyle({fsBold});
                 QImage drawn(160, 30, QImage::Format_RGB32);
                 drawn.fill(Qt::white);
                 {
@@ -218,6 +215,24 @@ TEST_F(CanvasTest, DashesRunFromTheLinesStartInEveryDirectionAndOnOverCorners) {
         EXPECT_EQ(At(20, 2 + i), dashed(20 + i) ? clBlack : clWhite) << 20 + i;
 }
 
+// A picture of width x height painted by `page` a band of `rows` rows at a time,
+// each band on a canvas of its own, the bands put together.
+template <typename Page>
+QImage PaintedInBands(int width, int height, int rows, QImage::Format format, Page page) {
+    QImage banded(width, height, format);
+    for (int top = 0; top < height; top += rows) {
+        QImage band(width, std::min(rows, height - top), format);
+        band.fill(Qt::white);
+        TCanvas c;
+        c.BeginPaint(&band, top, height);
+        page(c);
+        c.EndPaint();
+        for (int y = 0; y < band.height(); ++y)
+            std::memcpy(banded.scanLine(top + y), band.constScanLine(y), static_cast<size_t>(band.bytesPerLine()));
+    }
+    return banded;
+}
+
 // What a page painted band by band looks like is what it looks like painted
 // whole: lines of every kind across the bands' edges, texts at and over them,
 // turned text, a clip and a hatched shape.
@@ -263,18 +278,10 @@ TEST_F(CanvasTest, APagePaintedInBandsIsThePagePaintedWhole) {
         c.EndPaint();
     }
     for (const int rows : {7, 16, 33}) {
-        QImage banded(Width, Height, QImage::Format_RGB32);
-        for (int top = 0; top < Height; top += rows) {
-            QImage band(Width, std::min(rows, Height - top), QImage::Format_RGB32);
-            band.fill(Qt::white);
-            TCanvas c;
-            c.BeginPaint(&band, top, Height);
+        const QImage banded = PaintedInBands(Width, Height, rows, QImage::Format_RGB32, [&](TCanvas& c) {
             EXPECT_EQ(c.SurfaceRect(), (TRect{0, 0, Width, Height}));
             page(c);
-            c.EndPaint();
-            for (int y = 0; y < band.height(); ++y)
-                std::memcpy(banded.scanLine(top + y), band.constScanLine(y), static_cast<size_t>(band.bytesPerLine()));
-        }
+        });
         EXPECT_EQ(banded, whole) << rows << " rows a band";
     }
 }
@@ -330,18 +337,7 @@ TEST_F(CanvasTest, FillsStraightIntoTheImageArePaintedAsByThePainter) {
             c.EndPaint();
         }
         EXPECT_EQ(straight, byPainter) << format;
-        QImage banded(Width, Height, format);
-        for (int top = 0; top < Height; top += 16) {
-            QImage band(Width, std::min(16, Height - top), format);
-            band.fill(Qt::white);
-            TCanvas c;
-            c.BeginPaint(&band, top, Height);
-            page(c);
-            c.EndPaint();
-            for (int y = 0; y < band.height(); ++y)
-                std::memcpy(banded.scanLine(top + y), band.constScanLine(y), static_cast<size_t>(band.bytesPerLine()));
-        }
-        EXPECT_EQ(banded, byPainter) << format;
+        EXPECT_EQ(PaintedInBands(Width, Height, 16, format, page), byPainter) << format;
     }
 }
 
@@ -349,15 +345,11 @@ TEST_F(CanvasTest, FillsStraightIntoTheImageArePaintedAsByThePainter) {
 // they must come out as the text itself would, in every face the windows use, at
 // the first paint and at the next.
 TEST_F(CanvasTest, KeptGlyphsPaintAsTheTextWould) {
-    for (const TextFace& face : WindowFaces)
+    for (const TShownFont& face : WindowFaces)
         for (const char* text : {"Celkem [kWh]:", "1 234,5", "Průměr ŽŠČŘĎŤŇ žščřďťňůú", "Po÷Pá", "x", "So+Ne 07:31"}) {
             QImage expected(200, 24, QImage::Format_RGB32);
             expected.fill(Qt::white);
-            TFont font;
-            font.SetName(face.name);
-            font.SetHeight(-face.height);
-            if (face.bold)
-                font.SetStyle(TFontStyles{fsBold});
+            const TFont font = FontOf(face);
             {
                 QPainter p(&expected);
                 const QFont qfont = ToQFont(font);
@@ -375,7 +367,7 @@ TEST_F(CanvasTest, KeptGlyphsPaintAsTheTextWould) {
                 TRect r{3, 2, 200, 24};
                 c.DrawText(text, r, DT_LEFT | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
                 c.EndPaint();
-                EXPECT_EQ(drawn, expected) << face.name << " " << face.height << " " << text << " paint " << paint;
+                EXPECT_EQ(drawn, expected) << face.Face << " " << face.Height << " " << text << " paint " << paint;
             }
         }
 }
@@ -677,17 +669,13 @@ TEST_F(CanvasTest, TextIsClippedToItsRectangleAndEllipsisShortensIt) {
 TEST(CanvasText, IsCutAtItsRectangleAsByAClipOfTheCanvas) {
     const char* texts[] = {"1337,6", "0,89", "Čtvrthodina:", "fíjový Ř", "01.01. po", "W", "jy,"};
     const uint32_t places[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
-    for (const TextFace& face : WindowFaces)
+    for (const TShownFont& face : WindowFaces)
         for (const char* text : texts)
             for (const uint32_t place : places)
                 for (const bool filled : {false, true})
                     for (int overhang = -2; overhang <= 2; ++overhang) {
-                        TFont font;
-                        font.SetName(face.name);
-                        font.SetHeight(-face.height);
+                        TFont font = FontOf(face);
                         font.SetColor(clNavy);
-                        if (face.bold)
-                            font.SetStyle(TFontStyles{fsBold});
                         auto paint = [&](bool canvasClipped) {
                             QImage image(120, 40, QImage::Format_RGB32);
                             image.fill(Qt::white);
@@ -707,7 +695,7 @@ TEST(CanvasText, IsCutAtItsRectangleAsByAClipOfTheCanvas) {
                             return image;
                         };
                         EXPECT_TRUE(paint(false) == paint(true))
-                            << face.name << " " << face.height << (face.bold ? " bold " : " ") << text << " place "
+                            << face.Face << " " << face.Height << (face.Bold ? " bold " : " ") << text << " place "
                             << place << (filled ? " filled" : "") << " overhang " << overhang;
                     }
 }

@@ -5,19 +5,18 @@
 
 #include "LetterGaps.h"
 #include "QtTestApp.h"
+#include "ShownFont.h"
 
 namespace zeko {
 namespace {
+
+using test::FontOf;
+using test::TShownFont;
 
 // The faces, character heights and weights the windows draw on the screen: the
 // cells of the tables (8 points, and the bitmap face of the 800 layout), the
 // editors' grids and the calendars, the form face, the record viewer, the graph's
 // legend and axes.
-struct TShownFont {
-    const char* Face;
-    int Height;
-    bool Bold;
-};
 constexpr TShownFont ShownFonts[] = {
     {"Arial", 11, false},         {"Arial", 11, true},          {"Arial", 12, false},
     {"Arial", 12, true},          {"Arial", 28, true},          {"MS Sans Serif", 11, false},
@@ -31,15 +30,6 @@ constexpr TShownFont ShownFonts[] = {
 // Texts of the grids and calendars, where the gaps showed ("Ne použito",
 // "prosine c, 2026", "Te plota", "1. Od   Do").
 constexpr const char* Words[] = {"Nepoužito", "prosinec, 2026", "Teplota", "1. Od   Do", "Činný výkon [kW]"};
-
-TFont FontOf(const TShownFont& shown) {
-    TFont font;
-    font.SetName(shown.Face);
-    font.SetHeight(-shown.Height);
-    if (shown.Bold)
-        font.SetStyle(TFontStyles{fsBold});
-    return font;
-}
 
 TEST(LetterSpacing, NoLettersOfAWordStandFurtherApartThanTheirOwnSpacing) {
     for (const TShownFont& shown : ShownFonts)
