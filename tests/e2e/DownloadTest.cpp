@@ -52,8 +52,10 @@ void ExpectPositionWrittenBack(const test::RegsimLog& log, uint32_t next) {
     }
 }
 
-// Asks for the download of a ring of 600 records and returns once the simulator
-// has answered 40 record reads, the download being under way.
+// Asks for the download of a ring of 600 records and returns once the program has
+// taken 40 records, the download being under way: it asks for a record only once
+// it has taken the reply before, so the 41st request tells (the 40th alone leaves
+// its reply on the line, where a cancel may overtake it).
 void StartLongDownload(Session& session) {
     ASSERT_TRUE(session.Started());
     session.zeko.Command("menu cmNactiZaznamy");
@@ -61,7 +63,7 @@ void StartLongDownload(Session& session) {
         size_t reads = 0;
         for (const Request& r : Requests(log))
             reads += r.Mode == tlg::KindRecords;
-        return reads >= 40;
+        return reads > 40;
     }));
 }
 
