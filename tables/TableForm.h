@@ -204,6 +204,8 @@ private:
     // The packed room: Tabulka at its natural size, the panel beside it; as wide as
     // what lies under the grid where the panel would reach down to that.
     QSize PackedRoom() const;
+    // Panel1 a margin right of the room.
+    void PanelBesideRoom();
 
     int nextButtonTop_ = 8;
     bool wholeArea_ = true;
