@@ -132,7 +132,6 @@ def main():
         for p in programs:
             # Whatever the start asks (no port), then the table window with its first
             # request, which also lays the window out.
-            p.wait_for_commands(0)
             time.sleep(3)
             p.command(f"post {open_window} {day_number(dates[0])} 0")
             p.wait_for_commands(1)

@@ -143,8 +143,8 @@ private:
 
     std::string tariffFile_, shiftFile_;
     bool loaded_ = false;
-    TDecodedHistory<TTariffTable, 2> tariffs_;
-    TDecodedHistory<TShiftTable, 1> shifts_;
+    TDecodedHistory<TTariffTable, TariffLayout::DayTypes> tariffs_;
+    TDecodedHistory<TShiftTable, 1> shifts_;  // one day type: shifts hold every day alike
     bool reported_ = false;
 };
 

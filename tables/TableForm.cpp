@@ -298,8 +298,10 @@ void TTableForm::TakeQuantity() {
 
 void TTableForm::PlacePanel() {
     AvailableWidth = MdiClientRect.Right - Panel1->width() - TableLeft - 2 * Margin;
-    Panel1->move(TableLeft + AvailableWidth + Margin, Panel1->y());
+    PanelBesideRoom();
 }
+
+void TTableForm::PanelBesideRoom() { Panel1->move(TableLeft + AvailableWidth + Margin, Panel1->y()); }
 
 void TTableForm::SetWholeArea(bool wholeArea) {
     if (wholeArea == wholeArea_)
@@ -335,7 +337,7 @@ void TTableForm::FitTable() {
         const QSize room = PackedRoom();
         AvailableWidth = room.width();
         AvailableHeight = room.height();
-        Panel1->move(TableLeft + AvailableWidth + Margin, Panel1->y());
+        PanelBesideRoom();
     }
     int width = NaturalWidth(grid);
     int height = NaturalHeight(grid);

@@ -191,8 +191,9 @@ protected:
     virtual void FitToRoom() { FitTable(); }
     // The width of what lies under the grid and the height it adds below it.
     virtual QSize BelowTable() const { return {}; }
-    // Kept free under the grid in the MDI area.
-    int BottomRoom = 5;
+    // Kept free under the grid in the MDI area: the margin, unless a window keeps
+    // more for what lies under its grid.
+    int BottomRoom = Margin;
     int CentredLeft(int width) const { return CentredIn(AvailableWidth, width); }
     int CentredIn(int room, int width) const { return room / 2 + Margin - width / 2; }
     // What lies under the grid is centred the same way, but never left of 2.
@@ -204,6 +205,8 @@ private:
     // The packed room: Tabulka at its natural size, the panel beside it; as wide as
     // what lies under the grid where the panel would reach down to that.
     QSize PackedRoom() const;
+    // Panel1 a margin right of the room.
+    void PanelBesideRoom();
 
     int nextButtonTop_ = 8;
     bool wholeArea_ = true;

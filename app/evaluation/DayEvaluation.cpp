@@ -202,14 +202,15 @@ int TDayEvaluator::EvaluatePeriod(const TVstupyInfo& Channel, int DayStartHour, 
 
     // Only inputs 0..3 are recorded: a channel of another id has no records.
     window_.clear();
+    const bool recorded = Channel.Id < RecordInputs;
     const int64_t first = ToSeconds(Start), last = ToSeconds(End) - 1;
-    if (Channel.Id < RecordInputs && last >= first)
+    if (recorded && last >= first)
         records_.ReadRange(FromSeconds(first), FromSeconds(last), window_);
     const size_t count = window_.size();
     // The active and the two reactive inputs of the regulator's own measurement, as
     // far as they are recorded inputs.
     std::array<const std::vector<double>*, PowerSeriesCount> powers{};
-    if (own && count > 0) {
+    if (own && recorded) {
         powers[0] = &window_.Values[Channel.Id];
         if (Channel.DeviceType != FictiveDeviceType)
             for (uint16_t j = 1; j < PowerSeriesCount; ++j)

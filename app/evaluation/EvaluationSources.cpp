@@ -1,7 +1,8 @@
 #include "app/evaluation/EvaluationSources.h"
 
+#include "core/RecordFileReader.h"
+
 #include <algorithm>
-#include <filesystem>
 
 namespace zeko {
 
@@ -35,19 +36,17 @@ const TMonthFileCache::TMonthRecords& TMonthFileCache::Month(const TYearMonth& m
     if (found != months_.end())
         return found->second;
     TMonthRecords m;
-    const std::string path = MonthFilePath(dir_, month.Year, month.Month);
-    std::error_code error;
-    const uintmax_t bytes = std::filesystem::file_size(path, error);
-    if (!error)
-        m.Records.Reserve(static_cast<size_t>(std::min<uintmax_t>(bytes, MaxMonthFileBytes) / RecordBytes));
-    ForEachRecordOf(path, [&m](const TRegulatorRecord& r) {
+    TRecordFileReader file(MonthFilePath(dir_, month.Year, month.Month));
+    m.Records.Reserve(file.Count());
+    while (const uint8_t* bytes = file.Next()) {
+        const TRegulatorRecord r = TRegulatorRecord::FromBytes(bytes);
         int64_t at = 0;
         if (!RecordSeconds(r, at))
-            return;
+            continue;
         if (m.Records.size() > 0 && at < m.Records.Seconds.back())
             m.InTimeOrder = false;
         m.Records.Append(r, at);
-    });
+    }
     return months_.emplace(key, std::move(m)).first->second;
 }
 

@@ -4,6 +4,10 @@
 
 #include "app/evaluation/StraightforwardSources.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 using namespace zeko;
 using namespace zeko::test;
 
@@ -15,7 +19,11 @@ protected:
     // in one quarter of each hour, records on the first and the last second of the
     // days that start at 0, 6 and 21, schedules that change within a month and
     // whose first records start only in January (December takes the earliest
-    // after), holidays at New Year and in March, Easter Monday on 1 April.
+    // after), holidays at New Year and in March, Easter Monday on 1 April. The
+    // files of December, February and April are in time order, as a download
+    // stores them; those of January and March have each hour's second record after
+    // its quarters and the day-start records after the day, so that both ways of
+    // finding a day's records are compared.
     void WriteFixture() {
         uint32_t seed = 12345;
         const auto next = [&seed] {
@@ -24,15 +32,20 @@ protected:
         };
         for (TDateTime date = EncodeDate(2023, 12, 1); date <= EncodeDate(2024, 4, 30); date += 1) {
             const DateParts d = DecodeDate(date);
+            std::vector<std::array<int, 3>> stamps;  // hour, minute, second
             for (int hour = 0; hour < 24; ++hour) {
                 for (int minute : {0, 15, 30, 45})
-                    Add(d.Year, d.Month, d.Day, hour, minute, 0, {next(), next(), next(), next()});
-                Add(d.Year, d.Month, d.Day, hour, 5, 0, {next(), next(), next(), next()});
+                    stamps.push_back({hour, minute, 0});
+                stamps.push_back({hour, 5, 0});
             }
             for (int hour : {0, 6, 21}) {
-                Add(d.Year, d.Month, d.Day, hour, 7, 30, {next(), next(), next(), next()});
-                Add(d.Year, d.Month, d.Day, hour, 7, 31, {next(), next(), next(), next()});
+                stamps.push_back({hour, 7, 30});
+                stamps.push_back({hour, 7, 31});
             }
+            if (d.Month % 2 == 0)
+                std::sort(stamps.begin(), stamps.end());
+            for (const auto& [hour, minute, second] : stamps)
+                Add(d.Year, d.Month, d.Day, hour, minute, second, {next(), next(), next(), next()});
         }
         Save();
         AddShifts(At(2024, 1, 1), Shifts({360, 840}, {840, 1320}, {1320, 360}));

@@ -3,6 +3,7 @@
 #include "app/evaluation/TableRequests.h"
 #include "platform/Notifier.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -203,6 +204,40 @@ TEST_F(TableRequests, FailureClosesTheProgressBoxAndEnablesTheMainForm) {
     EXPECT_EQ(messages_.Messages()[0].Type, TMsgDlgType::mtError);
     EXPECT_NE(messages_.Messages()[0].Text.find("Mesic03.zek"), std::string::npos);
     EXPECT_FALSE(TableRequestRunning());
+}
+
+// A month file the evaluation cannot read is told in Czech with its place and why,
+// once per request, and stays as it was; no window gets half a result.
+TEST_F(TableRequests, AnUnreadableMonthFileIsToldInCzechAndLeftAsItIs) {
+    const std::string month = "ROK2024/Mesic03.zek";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> stillThere;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { dir_.Write(month + "/x", ""); }, [&] { return dir_.Exists(month + "/x"); },
+         "Na místě souboru je složka"},
+        {"an I/O error", [&] { dir_.WriteUnreadable(month); }, [&] { return dir_.StillUnreadable(month); },
+         "Chyba čtení nebo zápisu na disku nebo zařízení"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_ / "ROK2024");
+        c.make();
+        messages_.Clear();
+        host_ = RecordingHost{};
+        RunDayTableRequest(host_, DayNumber(2024, 3, 5), 0);
+        RunMonthTableRequest(host_, DayNumber(2024, 3, 1), 0, {});
+        ASSERT_EQ(messages_.Count(), 2u);
+        for (const auto& m : messages_.Messages()) {
+            EXPECT_EQ(m.Type, TMsgDlgType::mtError);
+            EXPECT_EQ(m.Text, "Nelze číst soubor " + dir_ / month + ": " + c.cause);
+        }
+        EXPECT_FALSE(host_.day || host_.month);
+        EXPECT_TRUE(c.stillThere());
+    }
 }
 
 // The evaluation and the tables handed to the window read the histories once per
