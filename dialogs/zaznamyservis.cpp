@@ -246,14 +246,18 @@ void TZaznamyServisForm::FillGrid() {
         progress.Step();
     }
     progress.Show();
-    // No line leaves the one row the grid keeps empty, and shown as no row: not
-    // selected, however wide the main window makes its column.
-    if (lines_.empty())
+    if (lines_.empty()) {
+        // No line leaves the one row the grid keeps empty, and shown as no row: not
+        // selected, however wide the main window makes its column.
         HyperGrid1->SetCells(0, 0, "");
+        HyperGrid1->SetColWidths(0, 0);
+        HyperGrid1->SetHyperOptions({});
+        return;
+    }
     TCanvas canvas;
     canvas.SetFont(HyperGrid1->Font());
-    HyperGrid1->SetColWidths(0, lines_.empty() ? 0 : canvas.TextWidth(HyperGrid1->Cells(0, longestRow)) + LineMargin);
-    HyperGrid1->SetHyperOptions(lines_.empty() ? ThgOptions{} : SelectionShown);
+    HyperGrid1->SetColWidths(0, canvas.TextWidth(HyperGrid1->Cells(0, longestRow)) + LineMargin);
+    HyperGrid1->SetHyperOptions(SelectionShown);
 }
 
 void TZaznamyServisForm::LayOutInWindow() {
