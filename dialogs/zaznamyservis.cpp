@@ -36,6 +36,12 @@ constexpr int SortWidth = 220;
 constexpr int SortHeight = 50;
 constexpr int OpenWidth = 120;
 constexpr int OpenHeight = 25;
+// The window's room beside and below the grid, and where the button and the
+// sorting choice stand in the room below.
+constexpr int BesideGrid = 30;
+constexpr int BelowGrid = 80;
+constexpr int OpenAboveBottom = 70;
+constexpr int SortAboveOpen = 5;
 // The selected line is highlighted and framed.
 const ThgOptions SelectionShown{hgoptDrawFocusRectangle, hgoptHighlightSelection};
 constexpr int RowHeight = 20;
@@ -262,13 +268,13 @@ void TZaznamyServisForm::FillGrid() {
 
 void TZaznamyServisForm::LayOutInWindow() {
     const int w = width(), h = height();
-    HyperGrid1->resize(w - 30, h - 80);
+    HyperGrid1->resize(w - BesideGrid, h - BelowGrid);
     // Before a file is listed the one empty column spans the grid inside its frame,
     // without a scroll bar for nothing.
     if (fileName_.empty())
         HyperGrid1->SetColWidths(0, HyperGrid1->ClientWidth());
-    Otevri->move(Otevri->x(), h - 70);
-    Rgp_Razeni->move(Rgp_Razeni->x(), Otevri->y() - 5);
+    Otevri->move(Otevri->x(), h - OpenAboveBottom);
+    Rgp_Razeni->move(Rgp_Razeni->x(), Otevri->y() - SortAboveOpen);
 }
 
 void TZaznamyServisForm::resizeEvent(QResizeEvent* event) {
@@ -277,7 +283,7 @@ void TZaznamyServisForm::resizeEvent(QResizeEvent* event) {
 }
 
 QSize TZaznamyServisForm::minimumSizeHint() const {
-    return {Otevri->x() + OpenWidth + GridLeft, 80 + MinimumRows * RowHeight};
+    return {Otevri->x() + OpenWidth + GridLeft, BelowGrid + MinimumRows * RowHeight};
 }
 
 void TZaznamyServisForm::Rgp_RazeniClick() {
