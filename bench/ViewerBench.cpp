@@ -109,8 +109,7 @@ public:
         form_.reset();
         form_ = std::make_unique<TZaznamyServisForm>();
         form_->resize(1270, 880);
-        form_->HyperGrid1->resize(form_->width() - 30, form_->height() - 80);
-        form_->HyperGrid1->SetColWidths(0, form_->HyperGrid1->width());
+        form_->LayOutInWindow();
         form_->show();
         QApplication::processEvents();
         return *form_;

@@ -15,12 +15,10 @@ TRecordList* DownloadedRecords = nullptr;
 
 namespace {
 
-// Calls `count` with the number of whole records of the file, then `each` with
-// every one of them.
-template <typename Each, typename Count = void (*)(size_t)>
-void ForEachStoredRecord(const std::string& fileName, Each each, Count count = [](size_t) {}) {
+// Calls `each` with every whole record of the file.
+template <typename Each>
+void ForEachStoredRecord(const std::string& fileName, Each each) {
     TRecordFileReader file(fileName);
-    count(file.Count());
     while (const uint8_t* bytes = file.Next())
         each(TRegulatorRecord::FromBytes(bytes));
 }
@@ -58,11 +56,12 @@ std::string MonthFilePath(const std::string& dir, int year, int month) {
 }
 
 void ReadRecordFile(TRecordList& List, const std::string& FileName) {
+    TRecordFileReader file(FileName);
     // The list made as large as it gets at once: growing it record by record held
     // its former sizes beside it too, three times the file on a whole ring.
-    ForEachStoredRecord(
-        FileName, [&](const TRegulatorRecord& r) { List.push_back(r); },
-        [&](size_t whole) { List.reserve(List.size() + whole); });
+    List.reserve(List.size() + file.Count());
+    while (const uint8_t* bytes = file.Next())
+        List.push_back(TRegulatorRecord::FromBytes(bytes));
 }
 
 void ForEachRecordOf(const std::string& FileName, const std::function<void(const TRegulatorRecord&)>& each) {

@@ -36,6 +36,12 @@ constexpr int SortWidth = 220;
 constexpr int SortHeight = 50;
 constexpr int OpenWidth = 120;
 constexpr int OpenHeight = 25;
+// The window's room beside and below the grid, and where the button and the
+// sorting choice stand in the room below.
+constexpr int BesideGrid = 30;
+constexpr int BelowGrid = 80;
+constexpr int OpenAboveBottom = 70;
+constexpr int SortAboveOpen = 5;
 // The selected line is highlighted and framed.
 const ThgOptions SelectionShown{hgoptDrawFocusRectangle, hgoptHighlightSelection};
 constexpr int RowHeight = 20;
@@ -246,25 +252,29 @@ void TZaznamyServisForm::FillGrid() {
         progress.Step();
     }
     progress.Show();
-    // No line leaves the one row the grid keeps empty, and shown as no row: not
-    // selected, however wide the main window makes its column.
-    if (lines_.empty())
+    if (lines_.empty()) {
+        // No line leaves the one row the grid keeps empty, and shown as no row: not
+        // selected, however wide the main window makes its column.
         HyperGrid1->SetCells(0, 0, "");
+        HyperGrid1->SetColWidths(0, 0);
+        HyperGrid1->SetHyperOptions({});
+        return;
+    }
     TCanvas canvas;
     canvas.SetFont(HyperGrid1->Font());
-    HyperGrid1->SetColWidths(0, lines_.empty() ? 0 : canvas.TextWidth(HyperGrid1->Cells(0, longestRow)) + LineMargin);
-    HyperGrid1->SetHyperOptions(lines_.empty() ? ThgOptions{} : SelectionShown);
+    HyperGrid1->SetColWidths(0, canvas.TextWidth(HyperGrid1->Cells(0, longestRow)) + LineMargin);
+    HyperGrid1->SetHyperOptions(SelectionShown);
 }
 
 void TZaznamyServisForm::LayOutInWindow() {
     const int w = width(), h = height();
-    HyperGrid1->resize(w - 30, h - 80);
+    HyperGrid1->resize(w - BesideGrid, h - BelowGrid);
     // Before a file is listed the one empty column spans the grid inside its frame,
     // without a scroll bar for nothing.
     if (fileName_.empty())
         HyperGrid1->SetColWidths(0, HyperGrid1->ClientWidth());
-    Otevri->move(Otevri->x(), h - 70);
-    Rgp_Razeni->move(Rgp_Razeni->x(), Otevri->y() - 5);
+    Otevri->move(Otevri->x(), h - OpenAboveBottom);
+    Rgp_Razeni->move(Rgp_Razeni->x(), Otevri->y() - SortAboveOpen);
 }
 
 void TZaznamyServisForm::resizeEvent(QResizeEvent* event) {
@@ -273,7 +283,7 @@ void TZaznamyServisForm::resizeEvent(QResizeEvent* event) {
 }
 
 QSize TZaznamyServisForm::minimumSizeHint() const {
-    return {Otevri->x() + OpenWidth + GridLeft, 80 + MinimumRows * RowHeight};
+    return {Otevri->x() + OpenWidth + GridLeft, BelowGrid + MinimumRows * RowHeight};
 }
 
 void TZaznamyServisForm::Rgp_RazeniClick() {

@@ -85,8 +85,6 @@ TRecordLines::TRecordLines(size_t records)
       constants_(std::min<size_t>(records, 64)), values_(std::min<size_t>(records, 4096)) {}
 
 TRecordLines::TKeptTexts::TSlot& TRecordLines::TKeptTexts::SlotOf(uint64_t key) {
-    if (slots_.empty())
-        slots_.resize(count_);
     // Every bit of the key stirred into every bit of the slot's number, so that
     // keys that differ in any of their parts fall apart.
     for (const uint64_t stir : {0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull}) {
@@ -94,7 +92,7 @@ TRecordLines::TKeptTexts::TSlot& TRecordLines::TKeptTexts::SlotOf(uint64_t key) 
         key *= stir;
     }
     key ^= key >> 33;
-    return slots_[key % count_];
+    return slots_[key % slots_.size()];
 }
 
 std::string TRecordLines::Line(const TRegulatorRecord& record) {

@@ -37,7 +37,7 @@ private:
     // again only when another key has taken its place.
     class TKeptTexts {
     public:
-        explicit TKeptTexts(size_t count) : count_(std::max<size_t>(1, count)) {}
+        explicit TKeptTexts(size_t count) : slots_(std::max<size_t>(1, count)) {}
         template <class Make>
         const std::string& Of(uint64_t key, Make make) {
             TSlot& slot = SlotOf(key);
@@ -56,8 +56,7 @@ private:
             std::string text;
         };
         TSlot& SlotOf(uint64_t key);
-        size_t count_;
-        std::vector<TSlot> slots_;  // made at the first text
+        std::vector<TSlot> slots_;
     };
     std::string line_;  // the line being made, with its room from the lines before
     TKeptTexts days_;

@@ -180,11 +180,11 @@ private:
     bool ShowsHeading(int col, int headingIndex) const;  // the grid column's item carries that heading
     void HeadingSpan(int col, int headingIndex, int& first, int& last) const;
     TRect HeadingVisibleRect(int col, int row, int headingIndex) const;
-    // The item's borders, as OnChangeCellBorders leaves them, drawn inside r.
     struct TItemBorders {
         ThgBorder Top, Right, Bottom, Left;
         friend bool operator==(const TItemBorders&, const TItemBorders&) = default;
     };
+    // The item's borders, as OnChangeCellBorders leaves them; drawn inside r.
     TItemBorders ItemBorders(int col, int row, ThgHeading* item, ThgCellStates state);
     void DrawItemBorders(TCanvas& canvas, TRect& r, int col, int row, ThgHeading* item, ThgCellStates state);
     // Everything the picture of a whole heading is drawn from: the columns under a

@@ -224,7 +224,6 @@ std::string Render(const Pattern& p, const NumberLayout& l, const NumberDigits& 
     return out;
 }
 
-
 // ---- dates ----
 
 struct DateTimeParts {
@@ -419,14 +418,11 @@ std::string TFloatPattern::Format(double value) const {
         return FloatToStr(value);
     const Section& main = sections_[value < 0 && haveNegative_ ? 1 : 0];
     const NumberDigits digits = Digitise(std::fabs(value), main.layout);
-    if (digits.zero) {
-        // Rounded to nothing: the zero section, else no minus sign.
-        if (haveZero_)
-            return sections_[2].Format(0);
-        return Render(main.pattern, main.layout, digits);
-    }
+    // Rounded to nothing: the zero section, else no minus sign.
+    if (digits.zero && haveZero_)
+        return sections_[2].Format(0);
     std::string text = Render(main.pattern, main.layout, digits);
-    return value < 0 && !haveNegative_ ? "-" + text : text;
+    return value < 0 && !haveNegative_ && !digits.zero ? "-" + text : text;
 }
 
 std::string FormatFloat(const std::string& pattern, double value) { return TFloatPattern(pattern).Format(value); }

@@ -517,10 +517,7 @@ void TStringGrid::ExchangeCells(int col1, int row1, int col2, int row2) {
 }
 
 void TStringGrid::TextChanged(int col, int row, const CellData& cell) {
-    // A grid that paints nothing now (hidden, or held while it is filled) marks no
-    // cell: finding where a cell lies costs more than setting its text.
-    if (viewport()->updatesEnabled() && viewport()->isVisible())
-        InvalidateCell(col, row);
+    InvalidateCell(col, row);
     if (col == Col() && row == Row() && EditorMode() && InplaceEditor() && InplaceEditor()->Visible())
         InplaceEditor()->ShowGridText(cell.text);
 }

@@ -9,7 +9,12 @@ namespace zeko {
 
 // ---------------------------------------------------------------- repainting
 
-void TCustomGrid::InvalidateCell(int col, int row) { InvalidateRect(CellRect(col, row)); }
+void TCustomGrid::InvalidateCell(int col, int row) {
+    // A grid that paints nothing now (hidden, or held while it is filled) marks no
+    // cell: finding where a cell lies costs more than setting its text.
+    if (viewport()->updatesEnabled() && viewport()->isVisible())
+        InvalidateRect(CellRect(col, row));
+}
 
 void TCustomGrid::InvalidateCol(int col) {
     if (col < 0 || col >= ColCount())

@@ -164,6 +164,29 @@ TEST(TRecordFileReader, ReadsToTheEndOfTheFileAsItIsRead) {
     EXPECT_THROW(while (full.Next()) {}, EInOutError);
 }
 
+// A file that shrinks while it is read ends where it ends as it is read: the
+// records read before stay as they were, none is made of bytes no longer there,
+// a torn one at the new end is not read, and it is no error.
+TEST(TRecordFileReader, AFileThatShrinksWhileItIsReadEndsWhereItEnds) {
+    TempDir dir;
+    TRecordList stored;
+    for (size_t i = 0; i < 2000; ++i)
+        stored.push_back(MakeRecord(24, 3, 1 + i % 31, i % 24, 0, 0, uint16_t(i), uint32_t(i)));
+    for (const size_t left : {size_t(1500), size_t(650), size_t(1), size_t(0)}) {
+        dir.Write("Mesic03.zek", BytesOf(stored));
+        TRecordFileReader file(dir / "Mesic03.zek");
+        EXPECT_EQ(file.Count(), stored.size());
+        ASSERT_NE(file.Next(), nullptr);
+        dir.Write("Mesic03.zek", BytesOf(TRecordList(stored.begin(), stored.begin() + left)) + std::string(37, 'x'));
+        size_t read = 1;
+        for (const uint8_t* bytes; (bytes = file.Next()) != nullptr; ++read)
+            ASSERT_EQ(TRegulatorRecord::FromBytes(bytes), stored[read]) << left << ", record " << read;
+        EXPECT_GE(read, std::max<size_t>(left, 1)) << left;
+        EXPECT_LT(read, stored.size()) << left;
+        EXPECT_EQ(file.Next(), nullptr) << left;
+    }
+}
+
 TEST(RecordLists, CopyAppendsOrReplacesAndFreeEmpties) {
     const TRecordList source = {MakeRecord(24, 1, 1, 0, 0, 0), MakeRecord(24, 1, 1, 0, 15, 0)};
     TRecordList dest = {MakeRecord(23, 5, 5, 5, 5, 5)};

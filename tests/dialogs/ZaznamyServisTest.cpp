@@ -23,8 +23,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <numeric>
+
+#include <unistd.h>
 
 using namespace zeko;
 
@@ -376,6 +379,93 @@ TEST_F(Viewer, AFileThatCannotBeReadIsReported) {
     EXPECT_EQ(Shown(), std::vector<std::string>{""});
     EXPECT_FALSE(InfoForm->isVisible());
     EXPECT_TRUE(form->Otevri->isEnabled());
+}
+
+// A file that cannot be listed is told in Czech, naming it and why: a folder in
+// its place, one larger than a month file can be, one whose reading fails. The
+// viewer shows no line, is ready again, and lists the next file it opens.
+TEST_F(Viewer, WhyAFileCannotBeListedIsToldInCzech) {
+    const std::string folder = dir / "ROK2024/Mesic05.zek";
+    std::filesystem::create_directories(folder);
+    const std::string tooLarge = MonthFile("ROK2024/Mesic06.zek", {});
+    ASSERT_EQ(::truncate(tooLarge.c_str(), static_cast<off_t>(MaxMonthFileBytes + 1)), 0);
+    dir.WriteUnreadable("ROK2024/Mesic07.zek");
+    const std::string unreadable = dir / "ROK2024/Mesic07.zek";
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {folder, "Nelze číst soubor " + folder + ": Na místě souboru je složka"},
+        {tooLarge, "Soubor záznamů " + tooLarge +
+                       " má 7532501 bajtů, víc než může mít soubor jednoho měsíce (nejvýše 75325 záznamů, "
+                       "7532500 bajtů). Soubor je poškozený nebo cizí a nebyl načten."},
+        {unreadable, "Nelze číst soubor " + unreadable + ": Chyba čtení nebo zápisu na disku nebo zařízení"},
+    };
+    const std::string listed = MonthFile("ROK2024/Mesic03.zek", {ExampleRecord()});
+    for (const auto& c : cases) {
+        Open(listed);
+        notifier.Clear();
+        Open(c.path);
+        ASSERT_EQ(notifier.Count(), 1u) << c.path;
+        EXPECT_EQ(notifier.Messages()[0].Type, TMsgDlgType::mtError);
+        EXPECT_EQ(notifier.Messages()[0].Text, c.message);
+        EXPECT_TRUE(form->Lines().empty()) << c.path;
+        EXPECT_EQ(Shown(), std::vector<std::string>{""}) << c.path;
+        EXPECT_EQ(form->HyperGrid1->ColWidths(0), 0) << c.path;
+        EXPECT_FALSE(InfoForm->isVisible()) << c.path;
+        EXPECT_TRUE(form->Otevri->isEnabled()) << c.path;
+        EXPECT_TRUE(form->Rgp_Razeni->isEnabled()) << c.path;
+    }
+    Open(listed);
+    EXPECT_EQ(Shown(), std::vector<std::string>{LineOf(ExampleRecord())});
+}
+
+// A torn record at a file's end is no line, and a file that shrinks or grows while
+// it is listed is listed as far as it reaches as it is read: every row shows the
+// line of its own record, none is made of bytes the file no longer has, and
+// nothing is told.
+TEST_F(Viewer, ATornShrinkingOrGrowingFileListsItsWholeRecords) {
+    TRecordList records;
+    for (int i = 0; i < 1500; ++i)
+        records.push_back(test::MakeRecord(24, 3, 1 + i / 96 % 31, i % 96 / 4, i % 4 * 15, 0, 10, uint32_t(i)));
+    const auto bytesOf = [&](size_t count) {
+        return test::BytesOf(TRecordList(records.begin(), records.begin() + count));
+    };
+    const std::string torn(37, '\x55');
+    const struct {
+        size_t stored;     // records in the file when it is opened
+        size_t meanwhile;  // records in it once a few are listed
+        size_t fewest, most;
+    } cases[] = {
+        {1000, 1000, 1000, 1000},  // a torn record at the end, nothing changed
+        {1000, 700, 700, 1000},    // shrunk to 700 and a torn one
+        {1000, 0, 0, 1000},        // emptied
+        {1000, 1500, 1500, 1500},  // grown: read to its new end
+    };
+    for (const auto& c : cases) {
+        dir.Write("ROK2024/Mesic03.zek", bytesOf(c.stored) + torn);
+        bool changed = false;
+        const auto connection =
+            QObject::connect(InfoForm->ProgressBar, &QProgressBar::valueChanged, InfoForm, [&](int value) {
+                if (value == 0 || changed)
+                    return;
+                changed = true;
+                dir.Write("ROK2024/Mesic03.zek", bytesOf(c.meanwhile) + torn);
+            });
+        notifier.Clear();
+        Open(dir / "ROK2024/Mesic03.zek");
+        QObject::disconnect(connection);
+        const std::string what = std::to_string(c.stored) + " -> " + std::to_string(c.meanwhile);
+        EXPECT_TRUE(changed) << what;
+        EXPECT_EQ(notifier.Count(), 0u) << what;
+        const std::vector<std::string> shown = Shown();
+        ASSERT_GE(form->Lines().size(), c.fewest) << what;
+        ASSERT_LE(form->Lines().size(), c.most) << what;
+        ASSERT_EQ(shown.size(), std::max<size_t>(1, form->Lines().size())) << what;
+        for (size_t r = 0; r < form->Lines().size(); ++r)
+            ASSERT_EQ(shown[r], LineOf(records[r])) << what << ", row " << r;
+        EXPECT_FALSE(InfoForm->isVisible()) << what;
+        EXPECT_TRUE(form->Otevri->isEnabled()) << what;
+    }
 }
 
 // The rows get their texts as the file loads, yet the grid shows what it showed

@@ -66,7 +66,9 @@ TEST_F(GridTest, WidthsAndCountsFollowTheirRules) {
 
 TEST_F(GridTest, RepaintingALineOutsideTheGridDoesNothing) {
     // Descendants repaint rows and columns they are told of; one that is gone or
-    // never was must not reach past the grid's sizes.
+    // never was must not reach past the grid's sizes. Shown, as a hidden grid marks
+    // no cell.
+    grid.show();
     for (int line : {-3, 5, 100}) {
         grid.InvalidateRow(line);
         grid.InvalidateCol(line);
