@@ -67,7 +67,9 @@ void ReadWholeDescriptor(int fd, const std::string& path, std::vector<uint8_t>& 
 }
 
 int OpenForReading(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without a writer a named pipe would hold the open for ever; opened so, it is
+    // refused as no file below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0 && errno != ENOENT)
         RaiseInOutError("Nelze otevřít soubor", path, errno);
     return fd;
@@ -79,6 +81,8 @@ uint64_t BoundedFileSize(int fd, const std::string& path, uint64_t maxBytes, TTo
         RaiseInOutError("Nelze číst soubor", path, errno);
     if (S_ISDIR(st.st_mode))
         RaiseInOutError("Nelze číst soubor", path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        RaiseInOutError("Nelze číst soubor", path, ESPIPE);
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     if (size > maxBytes)
         RaiseTooLarge(tooLarge, path, size);

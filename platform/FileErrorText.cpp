@@ -17,6 +17,7 @@ std::string SystemErrorText(int error) {
     case ENOTDIR: return "Na místě složky je soubor";
     case EIO: return "Chyba čtení nebo zápisu na disku nebo zařízení";
     case EFBIG: return "Soubor je příliš velký";
+    case ESPIPE: return "Na místě souboru je roura nebo zařízení";
     default: return std::strerror(error);
     }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -56,6 +58,7 @@ TEST(ReadWholeFile, AFileThatCannotBeReadIsToldInCzech) {
     test::TempDir dir;
     std::filesystem::create_directories(dir / "folder");
     dir.WriteUnreadable("unreadable");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);  // no writer: an open that waited would hang
     const struct {
         const char* name;
         int error;
@@ -64,6 +67,7 @@ TEST(ReadWholeFile, AFileThatCannotBeReadIsToldInCzech) {
         {"folder", EISDIR, "Nelze číst soubor " + dir / "folder" + ": Na místě souboru je složka"},
         {"unreadable", EIO,
          "Nelze číst soubor " + dir / "unreadable" + ": Chyba čtení nebo zápisu na disku nebo zařízení"},
+        {"pipe", ESPIPE, "Nelze číst soubor " + dir / "pipe" + ": Na místě souboru je roura nebo zařízení"},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes;
