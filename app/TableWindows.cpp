@@ -11,11 +11,13 @@
 #include "graph/archiv.h"
 #include "platform/FormatPatterns.h"
 #include "platform/qt/MdiChild.h"
+#include "platform/qt/Mnemonics.h"
 #include "platform/qt/MenuBarLayoutHold.h"
 #include "tables/MesicniTabulka.h"
 #include "tables/RocniTabulka.h"
 #include "tables/dennitabulka.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
@@ -91,6 +93,21 @@ void TTableWindows::OpenArchive(bool Today) {
                     std::to_string(form->Graph->YMax) + " top " + std::to_string(form->Graph->Maxima[5]));
         };
     form->Setup(Today);
+}
+
+bool TTableWindows::PressActiveTableButton(const QKeyEvent& key) {
+    const QMdiSubWindow* active = area_->activeSubWindow();
+    if (active == nullptr)
+        return false;
+    TTableForm* const forms[] = {dayForm_, monthForm_, yearForm_};
+    for (TTableForm* form : forms)
+        if (form != nullptr && MdiChildOf(form) == active) {
+            QAbstractButton* button = ButtonOfMnemonic(*form->Panel1, key);
+            if (button != nullptr)
+                button->animateClick();
+            return button != nullptr;
+        }
+    return false;
 }
 
 bool TTableWindows::HandleMessage(const TMessage& message) {
@@ -186,8 +203,12 @@ void TTableWindows::WMOpenYearTable(const TMessage& message) {
 // is enabled. So a request paints its window once, with its result, and the frame
 // looks meanwhile as it did.
 void TTableWindows::SetMainFormEnabled(bool enabled) {
-    if (!enabled)
+    // Disabled, the form drops its focus control: the keyboard goes back to the
+    // user's control in the window he worked in once it is enabled again.
+    if (!enabled) {
+        keptFocus_.emplace(mainForm_);
         mainForm_->setUpdatesEnabled(false);
+    }
     {
         const TMenuBarLayoutHold hold(mainForm_);
         mainForm_->setEnabled(enabled);
@@ -195,6 +216,10 @@ void TTableWindows::SetMainFormEnabled(bool enabled) {
     if (!enabled)
         return;
     mainForm_->setUpdatesEnabled(true);
+    if (keptFocus_) {
+        keptFocus_->Restore();
+        keptFocus_.reset();
+    }
     // What was to be painted while updates were off (the event loop runs during a
     // month or a year) stays marked, and marking it again asks for no paint: the
     // paint is asked for here, as an update would.

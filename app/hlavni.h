@@ -184,6 +184,7 @@ public:
     void HideDownloadProgress();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "platform/qt/Forms.h"
 
+#include "platform/qt/KeptFocus.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -8,6 +10,8 @@ namespace zeko {
 TDialogForm::TDialogForm(QWidget* parent) : QDialog(parent) {}
 
 int TDialogForm::ShowModal() {
+    // Closed, it gives the keyboard back to the window and the control that had it.
+    const TFocusReturn focus(ActiveWindowOr(parentWidget()));
     modalResult_ = ModalResults::None;
     const int result = exec();
     return modalResult_ != ModalResults::None ? modalResult_ : (result == QDialog::Accepted ? ModalResults::Ok : ModalResults::Cancel);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ProgramDir.h"
+#include "platform/qt/KeptFocus.h"
 #include "platform/qt/StandardDialogs.h"
 
 namespace zeko {
@@ -61,7 +62,10 @@ QWidget* DialogParent() { return QApplication::activeWindow(); }
 
 } // namespace
 
+// Each box gives the keyboard back to the window and the control that had it.
+
 TModalResult QtNotifier::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+    const TFocusReturn focus(QApplication::activeWindow());
     QMessageBox box(IconOf(type), TitleOf(type), Q(text), QMessageBox::NoButton, DialogParent());
     std::vector<std::pair<QAbstractButton*, TModalResult>> made;
     for (const ButtonInfo& info : ButtonsOf(buttons))
@@ -75,6 +79,7 @@ TModalResult QtNotifier::MessageDlg(const std::string& text, TMsgDlgType type, T
 }
 
 bool QtNotifier::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+    const TFocusReturn focus(QApplication::activeWindow());
     bool ok = false;
     const QString text = QInputDialog::getText(DialogParent(), Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
     if (ok)
@@ -142,6 +147,7 @@ std::unique_ptr<QFileDialog> MakeSaveFileDialog(const TFileDialogRequest& reques
 }
 
 bool QtNotifier::OpenFileDialog(const TFileDialogRequest& request, std::string& fileName) {
+    const TFocusReturn focus(QApplication::activeWindow());
     const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(request, DialogParent());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
@@ -150,6 +156,7 @@ bool QtNotifier::OpenFileDialog(const TFileDialogRequest& request, std::string& 
 }
 
 bool QtNotifier::SaveFileDialog(const TFileDialogRequest& request, std::string& fileName) {
+    const TFocusReturn focus(QApplication::activeWindow());
     const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(request, DialogParent());
     while (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
         const std::string chosen = dialog->selectedFiles().front().toStdString();
