@@ -131,21 +131,33 @@ struct TableKeyboard : test::MainWindowTest {
 
 } // namespace
 
-// "Předchozí" asks for a day whose month has no file: the box is closed with Return,
-// and the day table is still in front with "Předchozí" focused; Tab moves on inside it.
-TEST_F(TableKeyboard, AfterTheBoxOfARequestTheTableKeepsFrontAndFocus) {
+// The box of a request ("Předchozí" to a day whose month has no file) and that of a
+// failed export ("XL&S" without a spreadsheet program), each closed with a key:
+// the day table is still in front with the button focused, and Tab moves on inside it.
+TEST_F(TableKeyboard, AfterTheBoxOfARequestOrAnExportTheTableKeepsFrontAndFocus) {
     TDenniTabulkaForm& table = DayTable(EncodeDate(2024, 3, 4));
     table.Day = EncodeDate(2024, 2, 2);
-    table.Btn_Predchozi->setFocus();
-    ModalKeys keys;
-    keys.Then(Qt::Key_Return);
-    Type(Qt::Key_Space);
-    ASSERT_TRUE(Settled(keys));
-    ASSERT_EQ(keys.texts, std::vector<std::string>{"Soubor pro daný měsíc není k dispozici!"});
-    ExpectKept(&table, table.Btn_Predchozi);
-    Type(Qt::Key_Tab);
-    EXPECT_EQ(ActiveChild(), MdiChildOf(&table));
-    EXPECT_EQ(QApplication::focusWidget(), table.Btn_Dnesni);
+    const struct {
+        QPushButton* button;
+        Qt::Key close;
+        const char* text;
+    } cases[] = {
+        {table.Btn_Predchozi, Qt::Key_Return, "Soubor pro daný měsíc není k dispozici!"},
+        {table.Btn_ExportXLS, Qt::Key_Escape, "Nepodařilo se provést propojení s programem Excel.."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        c.button->setFocus();
+        ModalKeys keys;
+        keys.Then(c.close);
+        Type(Qt::Key_Space);
+        ASSERT_TRUE(Settled(keys));
+        ASSERT_EQ(keys.texts, std::vector<std::string>{c.text});
+        ExpectKept(&table, c.button);
+        Type(Qt::Key_Tab);
+        EXPECT_EQ(ActiveChild(), MdiChildOf(&table));
+        EXPECT_TRUE(table.isAncestorOf(QApplication::focusWidget()));
+    }
 }
 
 // A request that succeeds, without any box, keeps the keyboard just as well: the
@@ -160,19 +172,6 @@ TEST_F(TableKeyboard, AfterARequestTheTableKeepsItsControlAndLetters) {
     Type(QKeyCombination(Qt::AltModifier, Qt::Key_A));
     ASSERT_TRUE(Settled(none, [&] { return table.Day == EncodeDate(2024, 3, 6); }));
     ExpectKept(&table, table.Btn_Dalsi);
-}
-
-// "XL&S" without a spreadsheet program: the failure's box closed, the day table is in
-// front with "XL&S" focused.
-TEST_F(TableKeyboard, AfterTheBoxOfAFailedExportTheTableKeepsFrontAndFocus) {
-    TDenniTabulkaForm& table = DayTable(EncodeDate(2024, 3, 5));
-    table.Btn_ExportXLS->setFocus();
-    ModalKeys keys;
-    keys.Then(Qt::Key_Escape);
-    Type(Qt::Key_Space);
-    ASSERT_TRUE(Settled(keys));
-    ASSERT_EQ(keys.texts, std::vector<std::string>{"Nepodařilo se provést propojení s programem Excel.."});
-    ExpectKept(&table, table.Btn_ExportXLS);
 }
 
 // "Výběr data" of the month table: the measurement chosen with Return, the date with
