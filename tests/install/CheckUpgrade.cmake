@@ -13,8 +13,6 @@ build_package(${OUT}/this 022 this_deb)
 package_field(${this_deb} Version this_version)
 
 # The next commit: the same files once more, in a clone of the sources.
-set(ENV{GIT_CONFIG_GLOBAL} /dev/null)
-set(ENV{GIT_CONFIG_NOSYSTEM} 1)
 function(git out)
   execute_process(COMMAND ${GIT} -c user.name=Test -c user.email=test@example.org ${ARGN}
                   RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE error OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -26,7 +24,7 @@ endfunction()
 set(clone ${OUT}/next-sources)
 git(head -C ${SOURCE_DIR} rev-parse HEAD)
 git(ignored clone -q --shared --no-checkout ${SOURCE_DIR} ${clone})
-git(next_commit -C ${clone} commit-tree ${head}^{tree} -p ${head} -m "The next commit")
+git(next_commit -C ${clone} commit-tree --no-gpg-sign ${head}^{tree} -p ${head} -m "The next commit")
 git(ignored -C ${clone} update-ref HEAD ${next_commit})
 set(next_dir ${OUT}/next-version)
 execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${clone} -DGIT=${GIT} -DPROGRAM_VERSION=${PROGRAM_VERSION}
