@@ -17,6 +17,8 @@
 #include "support/QtApp.h"
 #include "support/TempDir.h"
 
+#include "TextRoutes.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
@@ -98,6 +100,35 @@ struct SettingsDialog : ::testing::Test {
         QApplication::processEvents();
     }
     void Choose(TRadioGroup* group, int item) { group->Button(item)->click(); }
+    // Keys as the keyboard gives them to whatever has the focus.
+    static void TypeKeys(const QString& keys) {
+        for (QChar c : keys) {
+            const int key = c == '.'    ? int(Qt::Key_Period)
+                            : c == ','  ? int(Qt::Key_Comma)
+                            : c == '\r' ? int(Qt::Key_Return)
+                                        : int(c.toUpper().unicode());
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        }
+    }
+    // An edit emptied and typed into.
+    std::string TypeInto(TCheckedEdit* edit, const QString& keys) {
+        form->PageControl1->setCurrentWidget(edit->parentWidget());
+        edit->setFocus();
+        EXPECT_TRUE(test::ProcessEventsUntil([&] { return edit->hasFocus(); }));
+        edit->SetText("");
+        TypeKeys(keys);
+        return edit->Text();
+    }
+    // A value grid's cell typed into and its edit ended with Enter.
+    std::string TypeIntoCell(TStringAlignGrid* grid, int row, const QString& keys) {
+        form->PageControl1->setCurrentWidget(form->TabVystupy);
+        grid->setFocus();
+        grid->FocusCell(0, row);
+        TypeKeys(keys + "\r");
+        QApplication::processEvents();
+        return grid->Cells(0, row);
+    }
 
     TZEKO current = Installation();
     TZEKO edited = Installation();
@@ -242,7 +273,7 @@ TEST_F(SettingsDialog, EditsTakeOnlyTheirCharactersAndEnterMovesOn) {
         return edit->Text();
     };
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return f.isActiveWindow(); }));
-    EXPECT_EQ(typeInto(f.Edt_Dolni, "-0,9a5.x"), "-0,95");
+    EXPECT_EQ(typeInto(f.Edt_Dolni, "-0,9a5x"), "-0,95");
     EXPECT_EQ(typeInto(f.Edt_CasNedokompenzovano, "1-2,3a"), "123");
     EXPECT_EQ(typeInto(f.Edt_Konstanta[0], "1-2,3a"), "12,3");
     f.Edt_Dolni->setFocus();
@@ -260,6 +291,57 @@ TEST_F(SettingsDialog, EditsTakeOnlyTheirCharactersAndEnterMovesOn) {
     EXPECT_EQ(letter, 0u);
     EXPECT_EQ(digit, U'7');
     EXPECT_EQ(comma, U',');
+}
+
+// A technician's keypad gives "." for the decimal key: every field of a decimal
+// number takes it as the decimal separator; a whole number's fields refuse it.
+TEST_F(SettingsDialog, ATypedPointIsTheDecimalSeparatorOfEveryDecimalField) {
+    TNastaveniForm& f = Open();
+    for (TCheckedEdit* edit : {f.Edt_Dolni, f.Edt_Stred, f.Edt_Horni, f.Edt_Dolni2, f.Edt_Stred2, f.Edt_Horni2,
+                               f.Edt_Konstanta[0], f.Edt_Konstanta[1], f.Edt_Konstanta[2], f.Edt_Konstanta[3]})
+        EXPECT_EQ(TypeInto(edit, "0.5"), "0,5") << edit->objectName().toStdString();
+    for (TCheckedEdit* edit : {f.Edt_CasNedokompenzovano, f.Edt_CasPrekompenzovano, f.Edt_Neprumerovatelnadelka,
+                               f.Edt_ZpozdeniPoruchy})
+        EXPECT_EQ(TypeInto(edit, "1.5"), "15") << edit->objectName().toStdString();
+    // The value grids' cells, as their edits end.
+    EXPECT_EQ(TypeIntoCell(f.Grd_Hodnota, 4, "12.5"), "12,5");
+    EXPECT_EQ(TypeIntoCell(f.Grd_Cas, 4, "3.9"), "3");  // seconds are cut to whole ones
+}
+
+// 0.5 typed into "Střed:" is 0,5, which the band's rule raises to its least
+// inductive value when the edit is left; the upper edge keeps its value.
+TEST_F(SettingsDialog, AHalfTypedWithAPointIntoTheCentreIsStoredAsTheBandsRuleHasIt) {
+    TNastaveniForm& f = Open();
+    EXPECT_EQ(TypeInto(f.Edt_Stred, "0.5"), "0,5");
+    f.Edt_Horni->setFocus();
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return f.Edt_Horni->hasFocus(); }));
+    f.BitBtn2->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.Edt_Stred->Text(), "0,872");
+    EXPECT_EQ(f.Edt_Horni->Text(), "0,990");
+    EXPECT_EQ(notifier.Count(), 0u);
+    f.StoreControls();
+    EXPECT_EQ(edited.BandCentre, 0);
+    EXPECT_EQ(edited.BandHigh, 118);
+}
+
+// Pasted, dropped or middle-clicked text goes through the same keys: a "." is the
+// decimal separator, letters stay out.
+TEST_F(SettingsDialog, TextBroughtToADecimalFieldPassesItsKeys) {
+    TNastaveniForm& f = Open();
+    for (test::TextRoute route : test::AllTextRoutes) {
+        f.PageControl1->setCurrentWidget(f.TabRegulace);
+        f.Edt_Stred->SetText("");
+        test::BringText(f.Edt_Stred, route, "0.5x", test::PointBefore(f.Edt_Stred, 0));
+        EXPECT_EQ(f.Edt_Stred->Text(), "0,5") << test::RouteName(route);
+    }
+    f.PageControl1->setCurrentWidget(f.TabVystupy);
+    for (test::TextRoute route : test::AllTextRoutes) {
+        QLineEdit* line = test::CellEditor(*f.Grd_Hodnota, 0, 2, "");
+        ASSERT_NE(line, nullptr);
+        test::BringText(line, route, "1a2.5", test::PointBefore(line, 0));
+        EXPECT_EQ(f.Grd_Hodnota->Cells(0, 2), "12,5") << test::RouteName(route);
+    }
 }
 
 TEST_F(SettingsDialog, ABandTimeOutsideTheDayIsRefusedAndNeverStored) {
