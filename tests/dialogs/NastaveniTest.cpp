@@ -3,9 +3,11 @@
 // pages.
 #include "dialogs/nastaveni.h"
 
+#include "app/ChangedSettings.h"
 #include "core/RegulatorReplies.h"
 #include "core/Zeko.h"
 #include "grids/Aligrid.h"
+#include "grids/HgEdit.h"
 #include "grids/HgGrid.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,20 @@ std::vector<uint8_t> RegisterBytes(const TZEKO& s) {
         bytes.insert(bytes.end(), part.begin(), part.end());
     }
     return bytes;
+}
+
+// The writes a confirm of these settings queues, each as its control byte, register
+// address and data go on the line ("81 09 0E 1F": one byte to 0x0E09, kind 0).
+std::vector<std::string> SettingsWrites(const TZEKO& edited, const TZEKO& current) {
+    TKomunikace link;
+    link.CrcDestinations.set(tlg::StationRegulator);
+    QueueChangedSettings(link, edited, current);
+    std::vector<std::string> writes;
+    for (const std::vector<uint8_t>& telegram : link.QueuedTelegrams()) {
+        const size_t count = telegram[tlg::OffControl] & tlg::CountMask;
+        writes.push_back(HexBytes(telegram.data() + tlg::OffControl, tlg::AddressedBytes + count));
+    }
+    return writes;
 }
 
 struct SettingsDialog : ::testing::Test {
@@ -356,6 +373,73 @@ TEST_F(SettingsDialog, InductiveOutputsAlwaysFormTheFirstBlock) {
         EXPECT_EQ(f.Hg_Typ->Cells(0, row), "L") << row;
     f.StoreControls();
     EXPECT_EQ(edited.OutputTypes, 0x7FFF);
+    // A type deleted counts as "C".
+    f.Hg_Typ->SetEditText(0, 5, "");
+    f.StoreControls();
+    EXPECT_EQ(edited.OutputTypes, 0x001F);
+    EXPECT_EQ(f.Hg_Typ->Cells(0, 5), "C");
+    // Types the regulator holds out of a block become one as soon as one changes.
+    edited.OutputTypes = 0b10101;
+    Open().Hg_Typ->SetEditText(0, 1, "L");
+    form->StoreControls();
+    EXPECT_EQ(edited.OutputTypes, 0b00111);
+}
+
+// Output 5's type chosen from its cell's list as the user does, with the mouse, then
+// output 2's with the keys: the outputs above the cell become inductive, those below
+// it capacitive, and what goes to the regulator is the block from output 1.
+TEST_F(SettingsDialog, ATypeChosenFromTheListKeepsTheInductiveBlock) {
+    // The dialog opened on its outputs' page, and the editor of a type cell opened
+    // by a click into the cell and another into the current cell.
+    const auto openEditor = [&](int row) {
+        Open().PageControl1->setCurrentWidget(form->TabVystupy);
+        THyperGrid* grid = form->Hg_Typ;
+        const TRect r = grid->CellRect(0, row);
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        EXPECT_TRUE(grid->EditorMode());
+        EXPECT_EQ(grid->Row(), row);
+        return grid->HyperEditor();
+    };
+    const auto types = [&] {
+        std::string shown;
+        for (int row = 0; row < MaxOutputs; ++row)
+            shown += form->Hg_Typ->Cells(0, row);
+        return shown;
+    };
+    const auto confirm = [&] {
+        form->Btn_ZapisNastaveni->click();
+        EXPECT_EQ(form->ModalResult(), ModalResults::Ok);
+        form->StoreControls();
+        return SettingsWrites(edited, current);
+    };
+
+    // The arrow drops the list down, a click on "L" takes it.
+    THgInplaceEdit* editor = openEditor(4);
+    ASSERT_NE(editor, nullptr);
+    const TRect arrow = editor->ArrowRect();
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint((arrow.Left + arrow.Right) / 2, (arrow.Top + arrow.Bottom) / 2));
+    ASSERT_TRUE(editor->DroppedDown());
+    TPopupListbox* list = editor->ActiveList();
+    ASSERT_EQ(list->item(0)->text(), "L");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_FALSE(editor->DroppedDown());
+    EXPECT_EQ(types(), "LLLLLCCCCCCCCCCC");
+    EXPECT_EQ(confirm(), (std::vector<std::string>{"81 09 0E 1F", "A1 09 00 1F"}));
+
+    // Once the regulator has them: Alt+Down drops the list down, "C" finds its
+    // item, Enter takes it.
+    current = edited;
+    editor = openEditor(1);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor->TextControl(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(editor->DroppedDown());
+    QTest::keyClick(editor->TextControl(), Qt::Key_C);
+    QTest::keyClick(editor->TextControl(), Qt::Key_Return);
+    EXPECT_FALSE(editor->DroppedDown());
+    EXPECT_EQ(types(), "LCCCCCCCCCCCCCCC");
+    EXPECT_EQ(confirm(), (std::vector<std::string>{"81 09 0E 01", "A1 09 00 01"}));
+    EXPECT_EQ(notifier.Count(), 0u);
 }
 
 namespace {
