@@ -176,7 +176,7 @@ TEST_F(TextExport, AFileThatCannotBeWrittenIsReportedOnce) {
     ASSERT_EQ(notifier_.Count(), 1u);
     const LoggingNotifier::Entry message = notifier_.Messages()[0];
     EXPECT_EQ(message.Type, TMsgDlgType::mtError);
-    EXPECT_EQ(message.Text.rfind("Chyba zápisu do souboru:" + target + ": ", 0), 0u) << message.Text;
+    EXPECT_EQ(message.Text.rfind("Chyba zápisu do souboru: " + target + ": ", 0), 0u) << message.Text;
     EXPECT_NE(message.Text.find("\nExport nebyl proveden."), std::string::npos);
 }
 
@@ -196,7 +196,7 @@ TEST_F(TextExport, AnExportOntoAFullDiskLeavesTheEarlierFileAsItWas) {
     ASSERT_EQ(notifier_.Count(), 2u);
     const LoggingNotifier::Entry message = notifier_.Messages()[1];
     EXPECT_EQ(message.Type, TMsgDlgType::mtError);
-    EXPECT_EQ(message.Text.rfind("Chyba zápisu do souboru:" + disk / "mesic.txt" + ": ", 0), 0u) << message.Text;
+    EXPECT_EQ(message.Text.rfind("Chyba zápisu do souboru: " + disk / "mesic.txt" + ": ", 0), 0u) << message.Text;
     EXPECT_EQ(FileBytes(disk / "mesic.txt"), earlier);
     EXPECT_EQ(disk.Dir().Names(), (std::vector<std::string>{"filler", "mesic.txt"}));  // nothing half written beside it
 }
