@@ -496,6 +496,43 @@ TEST_F(SettingsDialog, SavesAndLoadsSettingsFilesOfTheUsersChoice) {
     SetDialogs(nullptr);
 }
 
+// The settings as a regulator held them, both bands at 0,872 and regulation times
+// of 0, saved by "Ulož nast." and loaded by "Načti nast." into the dialog of other
+// settings: it shows them, and a confirm stores them, as the regulator held them.
+TEST_F(SettingsDialog, WhatUlozNastSavesNactiNastLoadsBack) {
+    test::TempDir dir;
+    ScriptedDialogs dialogs;
+    SetDialogs(&dialogs);
+    TZEKO regulator = Installation();
+    for (uint8_t TZEKO::*edge : {&TZEKO::BandLow, &TZEKO::BandCentre, &TZEKO::BandHigh, &TZEKO::Band2Low,
+                                 &TZEKO::Band2Centre, &TZEKO::Band2High})
+        regulator.*edge = 0;
+    regulator.SpeedUnder = regulator.SpeedOver = 0;
+    current = edited = regulator;
+    dialogs.AnswerFile(dir / "zaloha.set");
+    Open().Btn_UlozNastaveni->click();
+    ASSERT_TRUE(dir.Exists("zaloha.set"));
+
+    current = edited = Installation();
+    TNastaveniForm& f = Open();
+    dialogs.AnswerFile(dir / "zaloha.set");
+    f.Btn_NactiNastaveni->click();
+    EXPECT_EQ(notifier.Count(), 0u);
+    for (TCheckedEdit* edge : {f.Edt_Dolni, f.Edt_Stred, f.Edt_Horni, f.Edt_Dolni2, f.Edt_Stred2, f.Edt_Horni2})
+        EXPECT_EQ(edge->Text(), "0,872") << edge->objectName().toStdString();
+    EXPECT_EQ(f.Edt_CasNedokompenzovano->Text(), "0");
+    EXPECT_EQ(f.Edt_CasPrekompenzovano->Text(), "0");
+    f.Btn_ZapisNastaveni->click();
+    ASSERT_EQ(f.ModalResult(), ModalResults::Ok);
+    f.StoreControls();
+    for (const TRegulationKey& key : RegulationKeys)
+        EXPECT_EQ(key.ByteField ? edited.*key.ByteField : edited.*key.WordField,
+                  key.ByteField ? regulator.*key.ByteField : regulator.*key.WordField)
+            << key.Key;
+    EXPECT_EQ(notifier.Count(), 0u);
+    SetDialogs(nullptr);
+}
+
 // A file refused is named in a message and the dialog keeps what it showed, an edit
 // of the user's included; nothing of it reaches the settings.
 TEST_F(SettingsDialog, AFileThatIsNoSettingsFileOrHoldsRefusedValuesLeavesTheDialogAsItWas) {
@@ -505,8 +542,8 @@ TEST_F(SettingsDialog, AFileThatIsNoSettingsFileOrHoldsRefusedValuesLeavesTheDia
     TNastaveniForm& f = Open();
     Type(f.Edt_CasPrekompenzovano, "45");
     TZEKO bad = Installation();
-    bad.SpeedUnder = 0;
-    bad.SaveToIni(dir / "nula.set");
+    bad.Band2Start = 25 * 60;
+    bad.SaveToIni(dir / "pozde.set");
     dir.Write("prazdny.set", "");
     dir.Write("slozka/x", "");
     const auto shown = [&] {
@@ -516,7 +553,7 @@ TEST_F(SettingsDialog, AFileThatIsNoSettingsFileOrHoldsRefusedValuesLeavesTheDia
     };
     const std::vector<std::string> before = shown();
     const TZEKO settingsBefore = edited;
-    for (const auto& [name, says] : {std::pair{"nula.set", "Rychlost nedokompenzovani = 0: povoleno je 1 až 65535"},
+    for (const auto& [name, says] : {std::pair{"pozde.set", "Zacatek P2 = 1500: povoleno je 0 až 1439 (00:00 až 23:59)"},
                                      std::pair{"prazdny.set", "Chybí v něm oddíl [Regulace]."},
                                      std::pair{"slozka", "Je to složka, ne soubor."}}) {
         SCOPED_TRACE(name);
