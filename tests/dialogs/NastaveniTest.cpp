@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <tuple>
 
 using namespace zeko;
@@ -493,6 +494,22 @@ TEST_F(SettingsDialog, SavesAndLoadsSettingsFilesOfTheUsersChoice) {
         EXPECT_EQ(request.InitialDir, ProgramDir());
     }
     EXPECT_TRUE(dialogs.requests[0].OverwritePrompt);
+    SetDialogs(nullptr);
+}
+
+// "Ulož nast." of a name whose folder does not exist: the dialog refuses it, stays
+// for another name (here cancelled), and makes no folder.
+TEST_F(SettingsDialog, UlozNastMakesNoFolderForANameTypedWrong) {
+    test::TempDir dir;
+    ScriptedDialogs dialogs;
+    SetDialogs(&dialogs);
+    dialogs.AnswerFile(dir / "nosuch/x.set");
+    dialogs.CancelFile();
+    Open().Btn_UlozNastaveni->click();
+    EXPECT_FALSE(std::filesystem::exists(dir / "nosuch"));
+    ASSERT_EQ(notifier.Count(), 1u);
+    EXPECT_NE(notifier.Messages()[0].Text.find("Cesta neexistuje."), std::string::npos);
+    EXPECT_EQ(dialogs.Log().size(), 2u);
     SetDialogs(nullptr);
 }
 

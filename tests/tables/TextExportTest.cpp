@@ -161,6 +161,21 @@ TEST_F(TextExport, ACancelledDialogWritesNothingAndAnExistingFileIsRewrittenOnly
     EXPECT_NE(Export(form, "stary.txt"), "old");
 }
 
+// A name typed with a folder that does not exist: the dialog refuses it and stays
+// for another name, and no folder is made.
+TEST_F(TextExport, AFolderThatDoesNotExistIsRefusedByTheDialogAndNotMade) {
+    WriteDay();
+    TDenniTabulkaForm& form = DayWindow();
+    Post(WM_SHOW_DAY_TABLE, Date(2024, 3, 5), 0);
+    dialogs_.AnswerFile(dir_ / "nosuchdir/x.txt");
+    EXPECT_NE(Export(form, "x.txt"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "nosuchdir"));
+    ASSERT_EQ(notifier_.Count(), 1u);
+    EXPECT_EQ(notifier_.Messages()[0].Text,
+              dir_ / "nosuchdir/x.txt" + "\nCesta neexistuje.\nZkontrolujte, zda byla zadána správná cesta.");
+    EXPECT_EQ(notifier_.Messages()[0].Type, TMsgDlgType::mtWarning);
+}
+
 TEST_F(TextExport, AFileThatCannotBeWrittenIsReportedOnce) {
     WriteApril();
     TMesicniTabulkaForm& form = MonthWindow();
