@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <tuple>
 
 using namespace zeko;
@@ -510,6 +511,24 @@ TEST_F(SettingsDialog, UlozNastMakesNoFolderForANameTypedWrong) {
     ASSERT_EQ(notifier.Count(), 1u);
     EXPECT_NE(notifier.Messages()[0].Text.find("Cesta neexistuje."), std::string::npos);
     EXPECT_EQ(dialogs.Log().size(), 2u);
+    SetDialogs(nullptr);
+}
+
+// "Ulož nast." over a settings file its owner made read-only: the user says Yes to
+// replacing it, the write is refused and told, and the file stays as it was.
+TEST_F(SettingsDialog, UlozNastLeavesAFileItsOwnerMadeReadOnly) {
+    test::TempDir dir;
+    ScriptedDialogs dialogs;
+    SetDialogs(&dialogs);
+    dir.Write("zaloha.set", "[Regulace]\r\n");
+    ASSERT_EQ(::chmod((dir / "zaloha.set").c_str(), 0444), 0);
+    dialogs.AnswerFile(dir / "zaloha.set");
+    notifier.QueueAnswer(TModalResult::mrYes);
+    Open().Btn_UlozNastaveni->click();
+    ASSERT_EQ(notifier.Count(), 2u);
+    EXPECT_EQ(notifier.Messages()[1].Text, "Soubor " + dir / "zaloha.set" + " nelze zapsat: Chybí oprávnění.");
+    EXPECT_EQ(dir.Read("zaloha.set"), "[Regulace]\r\n");
+    EXPECT_FALSE(dir.Exists("zaloha.set.new"));
     SetDialogs(nullptr);
 }
 

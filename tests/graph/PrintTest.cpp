@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace zeko::graph {
 
@@ -391,8 +392,8 @@ TEST_F(GraphPrint, APicturePaintedInBandsIsEncodedAsThePictureWhole) {
 }
 
 // A picture whose file cannot be written is told and leaves what stood there: a
-// folder in the file's place, and an earlier picture in a folder that takes no
-// writing (a disk mounted for reading only).
+// folder in the file's place, an earlier picture its owner made read-only, and one
+// in a folder that takes no writing (a disk mounted for reading only).
 TEST_F(GraphPrint, APictureWhoseFileCannotBeWrittenIsToldAndLeavesWhatStoodThere) {
     ArchiveWithADay();
     const std::string folder = dir_ / "slozka.jpg";
@@ -404,6 +405,15 @@ TEST_F(GraphPrint, APictureWhoseFileCannotBeWrittenIsToldAndLeavesWhatStoodThere
     for (const std::string& name : dir_.Names())
         EXPECT_NE(name.rfind("slozka.jpg.", 0), 0u) << name;  // nothing left beside it
     ExpectScreenBack(Graph());
+
+    dir_.Write("chraneny.jpg", "earlier picture");
+    ASSERT_EQ(::chmod((dir_ / "chraneny.jpg").c_str(), 0444), 0);
+    notifier_.Clear();
+    EXPECT_FALSE(Graph().Print(1, "kW", true, true, dir_ / "chraneny.jpg"));
+    ASSERT_EQ(notifier_.Count(), 1u);
+    EXPECT_EQ(notifier_.Messages()[0].Text, "Chyba při ukládání souboru");
+    EXPECT_EQ(dir_.Read("chraneny.jpg"), "earlier picture");
+    EXPECT_FALSE(dir_.Exists("chraneny.jpg.new"));
 
     SmallDisk disk(64);
     if (!disk.Mounted())

@@ -176,6 +176,22 @@ TEST_F(TextExport, AFolderThatDoesNotExistIsRefusedByTheDialogAndNotMade) {
     EXPECT_EQ(notifier_.Messages()[0].Type, TMsgDlgType::mtWarning);
 }
 
+// An earlier export its owner made read-only is not replaced, though the user says
+// Yes to replacing it: the write is refused as a write that fails, and the file stays.
+TEST_F(TextExport, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
+    WriteDay();
+    TDenniTabulkaForm& form = DayWindow();
+    Post(WM_SHOW_DAY_TABLE, Date(2024, 3, 5), 0);
+    dir_.Write("stary.txt", "old");
+    ASSERT_EQ(::chmod((dir_ / "stary.txt").c_str(), 0444), 0);
+    notifier_.QueueAnswer(TModalResult::mrYes);  // to replacing it
+    EXPECT_EQ(Export(form, "stary.txt"), "old");
+    ASSERT_EQ(notifier_.Count(), 2u);
+    EXPECT_EQ(notifier_.Messages()[1].Text,
+              "Chyba zápisu do souboru: " + dir_ / "stary.txt" + ": Chybí oprávnění\nExport nebyl proveden.");
+    EXPECT_FALSE(dir_.Exists("stary.txt.new"));
+}
+
 TEST_F(TextExport, AFileThatCannotBeWrittenIsReportedOnce) {
     WriteApril();
     TMesicniTabulkaForm& form = MonthWindow();
