@@ -44,6 +44,19 @@ TZEKO LastBlockRead(const test::RegsimLog& log) {
     return s;
 }
 
+// Whether the commands given so far have run: a last one, which opens the live
+// values, is run once they have.
+bool CommandsRun(test::ZekoProcess& zeko) {
+    zeko.Command("menu cmOnline");
+    return zeko.WaitForLine("Command menu cmOnline");
+}
+
+// "Ulož nast." or "Načti nast." (the button named) with the file chosen in its dialog.
+void WithFile(test::ZekoProcess& zeko, const char* button, const std::string& file) {
+    zeko.Command("file " + file);
+    zeko.Command(std::string("click ") + button);
+}
+
 void EditFaultDelay(test::ZekoProcess& zeko, const std::string& delay) {
     zeko.Command("menu cmNastaveniRegulatoru");
     zeko.Command("set Edt_ZpozdeniPoruchy " + delay);
@@ -130,8 +143,7 @@ TEST(Settings, AConfirmWithoutAChangeWritesNothingButTheSettingsFiles) {
     zeko.Command("menu cmNastaveniRegulatoru");
     zeko.Command("dump Grd_Hodnota " + (dir / "hodnoty.txt"));
     zeko.Command("click Btn_ZapisNastaveni");
-    zeko.Command("menu cmOnline");
-    ASSERT_TRUE(zeko.WaitForLine("Command menu cmOnline"));
+    ASSERT_TRUE(CommandsRun(zeko));
     ASSERT_TRUE(PolledAgain(sim, 2));
     EXPECT_EQ(zeko.Close(), 0);
     EXPECT_TRUE(Writes(sim.Log()).empty());
@@ -223,16 +235,13 @@ TEST(Settings, ALoadedSettingsFileIsWrittenOnlyWhenConfirmed) {
     // A file of the user's choice with a regulation time of its own.
     zeko.Command("menu cmNastaveniRegulatoru");
     zeko.Command("set Edt_CasNedokompenzovano 99");
-    zeko.Command("file " + file);
-    zeko.Command("click Btn_UlozNastaveni");
+    WithFile(zeko, "Btn_UlozNastaveni", file);
     zeko.Command("click BitBtn2");
     // Loaded, then "Nezapisuj nastavení".
     zeko.Command("menu cmNastaveniRegulatoru");
-    zeko.Command("file " + file);
-    zeko.Command("click Btn_NactiNastaveni");
+    WithFile(zeko, "Btn_NactiNastaveni", file);
     zeko.Command("click BitBtn2");
-    zeko.Command("menu cmOnline");
-    ASSERT_TRUE(zeko.WaitForLine("Command menu cmOnline"));
+    ASSERT_TRUE(CommandsRun(zeko));
     EXPECT_EQ(zeko.CountLines("SaveDialog  -> " + file), 1u);
     EXPECT_EQ(zeko.CountLines("OpenDialog  -> " + file), 1u);
     EXPECT_EQ(TIniFile(file).ReadInteger("Regulace", "Rychlost nedokompenzovani", -1), 99);
@@ -241,8 +250,7 @@ TEST(Settings, ALoadedSettingsFileIsWrittenOnlyWhenConfirmed) {
     EXPECT_FALSE(dir.Exists("zekosettingsnew.set"));
     // Loaded and confirmed: the regulation speeds go.
     zeko.Command("menu cmNastaveniRegulatoru");
-    zeko.Command("file " + file);
-    zeko.Command("click Btn_NactiNastaveni");
+    WithFile(zeko, "Btn_NactiNastaveni", file);
     zeko.Command("click Btn_ZapisNastaveni");
     ASSERT_TRUE(zeko.WaitForLine("Nastavení regulátoru zapsáno"));
     EXPECT_EQ(Writes(sim.Log()), (std::vector<std::string>{"W0 0E80: 63 00 1E 00 00", "W1 0080: 63 00 1E 00 00"}));
@@ -342,12 +350,10 @@ TEST(Settings, AFileThatIsNoSettingsFileIsRefusedAndNothingIsWritten) {
         {"cas.set", "Soubor nastavení obsahuje neplatné hodnoty:"},
     };
     for (const auto& [name, says] : files) {
-        zeko.Command("file " + (dir / name));
-        zeko.Command("click Btn_NactiNastaveni");
+        WithFile(zeko, "Btn_NactiNastaveni", dir / name);
     }
     zeko.Command("click Btn_ZapisNastaveni");
-    zeko.Command("menu cmOnline");
-    ASSERT_TRUE(zeko.WaitForLine("Command menu cmOnline"));
+    ASSERT_TRUE(CommandsRun(zeko));
     // The messages, one a file, in order; the decimal separator is the program's.
     std::vector<std::string> messages = test::LinesWith(zeko.Log(), "MessageDlg");
     ASSERT_EQ(messages.size(), std::size(files));
@@ -379,15 +385,12 @@ TEST(Settings, ABackupOfTheSettingsAsReadLoadsBackAsTheyWere) {
     ASSERT_TRUE(session.Started());
     const std::string backup = dir / "zaloha.set";
     zeko.Command("menu cmNastaveniRegulatoru");
-    zeko.Command("file " + backup);
-    zeko.Command("click Btn_UlozNastaveni");
+    WithFile(zeko, "Btn_UlozNastaveni", backup);
     zeko.Command("set Edt_CasNedokompenzovano 45");
     zeko.Command("set Edt_Horni2 1");
-    zeko.Command("file " + backup);
-    zeko.Command("click Btn_NactiNastaveni");
+    WithFile(zeko, "Btn_NactiNastaveni", backup);
     zeko.Command("click Btn_ZapisNastaveni");
-    zeko.Command("menu cmOnline");
-    ASSERT_TRUE(zeko.WaitForLine("Command menu cmOnline"));
+    ASSERT_TRUE(CommandsRun(zeko));
     ASSERT_TRUE(PolledAgain(sim, 2));
     EXPECT_EQ(zeko.Close(), 0);
     EXPECT_EQ(zeko.CountLines("MessageDlg"), 0u);
@@ -414,8 +417,7 @@ TEST(Settings, AnIncompleteBandTimeSaysWhyOnEveryConfirmAndNothingIsWritten) {
         ASSERT_TRUE(zeko.WaitForLog([&](const std::vector<std::string>& log) { return Count(log, message) == press; }));
     }
     zeko.Command("click BitBtn2");
-    zeko.Command("menu cmOnline");
-    ASSERT_TRUE(zeko.WaitForLine("Command menu cmOnline"));
+    ASSERT_TRUE(CommandsRun(zeko));
     EXPECT_EQ(zeko.CountLines("MessageDlg"), 3u);
     EXPECT_EQ(zeko.Close(), 0);
     EXPECT_TRUE(Writes(sim.Log()).empty());
