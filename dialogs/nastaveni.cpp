@@ -269,8 +269,11 @@ void TNastaveniForm::CreateVystupyPage() {
     type->SetItems({"L", "C"});
     type->SetDropDownList(true);
     type->SetColumnHAlignment(taCenter);
+    // Every way a type changes runs the rule: a cell selected, its text set (typed,
+    // pasted, deleted) and an item taken from the list or the suggestion.
     Hg_Typ->OnSelectCell = [this](TCustomGrid*, int, int row, bool&) { MakeTypesContiguous(row); };
     Hg_Typ->OnSetEditText = [this](TCustomGrid*, int, int row, const std::string&) { MakeTypesContiguous(row); };
+    Hg_Typ->OnComboSelection = [this](THyperGrid*, int, int row) { MakeTypesContiguous(row); };
 
     const auto valueGrid = [&](const char* name, int x, int w) {
         auto* grid = new TStringAlignGrid(p);

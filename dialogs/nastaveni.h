@@ -126,8 +126,8 @@ public:
     void Btn_ZapisNastaveniClick();
     void Btn_UlozNastaveniClick();
     void Btn_NactiNastaveniClick();
-    // The inductive outputs form the first block: an "L" in `row` makes the rows
-    // above "L", a "C" the rows below "C".
+    // The inductive outputs form one block from output 1: an "L" in `row` makes the
+    // rows above "L", a "C" the rows below "C", and the rows past the block "C".
     void MakeTypesContiguous(int row);
     // The fault delay is edited only while the last output serves as fault output.
     void ApplyFaultOutputRule();

@@ -115,18 +115,21 @@ TEST(ReportExport, ARewriteGivenUpHalfWayKeepsTheOldFile) {
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Export.txt"}));
 }
 
+// The user's other files stay; what an export killed half way left beside the file
+// (its name and ".new") goes with the next rewrite.
 TEST(ReportExport, ARewriteKeepsTheUsersOtherFilesAndTheFilesPermissions) {
     TempDir dir;
     dir.Write("Export.txt", "starý\r\n");
-    dir.Write("Export.txt.new", "soubor uživatele");
+    dir.Write("Export.txt.bak", "soubor uživatele");
+    dir.Write("Export.txt.new", "starý\r\nnedokonč");
     ::chmod((dir / "Export.txt").c_str(), 0640);
     TReportExport out(dir / "Export.txt", true);
     out.WriteLine("nový");
     EXPECT_EQ(dir.Read("Export.txt"), "starý\r\n");  // until it is finished
     out.Finish();
     EXPECT_EQ(dir.Read("Export.txt"), "nov\xFD\r\n");
-    EXPECT_EQ(dir.Read("Export.txt.new"), "soubor uživatele");
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Export.txt", "Export.txt.new"}));
+    EXPECT_EQ(dir.Read("Export.txt.bak"), "soubor uživatele");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Export.txt", "Export.txt.bak"}));
     struct stat st{};
     ASSERT_EQ(::stat((dir / "Export.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
