@@ -196,11 +196,23 @@ void GiveOwner(int fd, const struct stat& old) {
         return;
 }
 
-// Removes the files beside `target` that no writer holds.
+// The folder of `target` is the program directory: the files there are the ones the
+// program forms itself, and a name beside them is the program's own. Beside a file
+// the user named (an export, a settings file of his choice) such a name may be the
+// user's own file, which stays.
+bool InProgramDir(const std::string& folder) {
+    struct stat a{}, b{};
+    return ::stat(folder.empty() ? "." : folder.c_str(), &a) == 0 && ::stat(ProgramDir().c_str(), &b) == 0 &&
+           SameFile(a, b);
+}
+
+// Removes the files beside `target` that no writer holds, in the program directory.
 void RemoveLeftOvers(const std::string& target) {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = target.substr(folder.size());
+    if (!InProgramDir(folder))
+        return;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr)
         return;

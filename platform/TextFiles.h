@@ -51,8 +51,9 @@ int ReplaceChosenFile(const std::string& path, const void* data, size_t size);
 // name no file has yet, the first of `path` + ".new", ".new2", ".new3"... that is
 // free: no other file is written over, and two copies of the program replacing the
 // same file at once never write into one file beside. Each writer holds a lock on
-// its file beside; the files beside that no one holds, left by a replacement cut
-// short (a program killed while saving), are removed by the next one.
+// its file beside; in the program directory, the files beside that no one holds,
+// left by a replacement cut short (a program killed while saving), are removed by
+// the next one. Elsewhere such a name may be a file of the user's, and stays.
 //
 // A file whose permissions forbid writing it is not replaced (OpenError EACCES,
 // Refused): a rename needs no permission on the file itself, only on its folder. The

@@ -210,7 +210,7 @@ TEST(IniFile, WhereNoFileCanBeMadeBesideItTheFileItselfIsRewritten) {
 // A left-over of a save cut short is removed by the next save; a folder of such a
 // name stands in no save's way and stays as it is.
 TEST(IniFile, LeftOversBesideTheFileAreRemovedByTheNextSave) {
-    TempDir dir;
+    TempDir dir(true);
     dir.Write("Zeko.ini", "[ComPort]\r\nCom=2\r\n");
     dir.Write("Zeko.ini.new", "left over");
     dir.Write("Zeko.ini.new2/blocker", "");

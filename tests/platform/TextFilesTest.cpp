@@ -174,10 +174,10 @@ TEST(TextFiles, AReplacedFileKeepsItsOwnerGroupAndMode) {
 }
 
 // A save killed while it wrote leaves its file beside behind; the next save of the
-// file removes it. A file beside that another save is still writing, a folder of
+// file in the program directory removes it. A file beside that another save is still writing, a folder of
 // such a name and names that only begin so stay.
 TEST(TextFiles, ALeftOverOfAKilledSaveIsRemovedByTheNextOne) {
-    TempDir dir;
+    TempDir dir(true);
     dir.Write("Zeko.ini", "old");
     const pid_t killed = ::fork();
     ASSERT_GE(killed, 0);
