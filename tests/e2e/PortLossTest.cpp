@@ -56,6 +56,15 @@ size_t RecordReads(const test::RegsimLog& log) {
 const std::string Gone = "Sériový port COM1 odpojen, zkouší se znovu otevřít.";
 const std::string Back = "Sériový port COM1 opět připojen.";
 
+// The texts after "Status <panel> " of the log, in order.
+std::vector<std::string> PanelTexts(const std::vector<std::string>& log, int panel) {
+    const std::string head = "Status " + std::to_string(panel) + " ";
+    std::vector<std::string> texts;
+    for (const std::string& line : test::LinesWith(log, head))
+        texts.push_back(line.substr(line.find(head) + head.size()));
+    return texts;
+}
+
 } // namespace
 
 // Pulled out in the middle of a download, the adapter is told gone, the program
@@ -149,4 +158,92 @@ TEST(PortLoss, ChoosingTheSamePortAgainOpensItWhenItIsThere) {
     ASSERT_TRUE(PolledAgain(sim, 2));
     EXPECT_EQ(zeko.CountLines("Nastavení načteno"), 1u);
     EXPECT_EQ(zeko.Close(), 0);
+}
+
+// The adapter pulled out of regulator A in the middle of a download and plugged
+// into regulator B: the device path comes back pointing at B. Before anything else
+// B is asked for its type and serial number; another one, the download ends as
+// with "Zruš" but writes no position, and the start-up reading runs as after
+// choosing the port: the program holds and shows B. Nothing of A's conversation
+// reaches B, A's records are stored with A's constants and B's not at all, and a
+// settings write afterwards sends B's settings.
+TEST(PortLoss, AnotherRegulatorBehindThePortThatComesBackGetsNothingOfTheOldOnesAndIsShown) {
+    test::TempDir adapter;
+    const std::string device = adapter / "ttyUSB0";
+    // B: another serial number and type, other meter constants (100000, 200000,
+    // 300000, 400000) and output values (10.0 kVAr each), a ring of its own.
+    test::RegsimProcess b({"--ident", "1=ZEKO M7 v2.20", "--ident", "2=V\xFDr.\xE8. 000999", "--poke",
+                           "0:0E50=A0860100400D0300E0930400801A0600", "--poke", "0:0E0B=64006400640064006400640064006400",
+                           "--records", "600", "--first-index", "0", "--start", "2024-06-01 00:00", "--seed", "7"});
+    Session session({"--records", "600", "--first-index", "0", "--start", "2024-05-01 00:00", "--delay", "10", "--link",
+                     device},
+                    150, {{"ZEKO_COM1", device}});
+    auto& [dir, a, zeko] = session;
+    ASSERT_TRUE(session.Started());
+    zeko.Command("menu cmNactiZaznamy");
+    ASSERT_TRUE(a.WaitForLog([](const test::RegsimLog& log) { return RecordReads(log) >= 40; }));
+
+    a.TogglePlug();
+    ASSERT_TRUE(zeko.WaitForLine(Gone));
+    const size_t back = zeko.Log().size();
+    std::filesystem::create_symlink(b.PtyPath(), device);
+    ASSERT_TRUE(zeko.WaitForLine(Back, 20000, back));
+    const std::string another =
+        "Na sériovém portu COM1 odpovídá jiný regulátor: ZEKO M7 v2.20, Výr.č. 000999. Načte se jeho nastavení.";
+    ASSERT_TRUE(zeko.WaitForLine(another, 20000, back));
+    ASSERT_TRUE(zeko.WaitForLine("Nastavení načteno", 20000, back));
+    const std::string cancelled = "Načítání záznamů zrušeno, uloženo záznamů: ";
+    ASSERT_TRUE(zeko.WaitForLine(cancelled, 20000, back));
+    const std::string line = test::LinesWith(zeko.Log(), cancelled).front();
+    const uint32_t stored = static_cast<uint32_t>(std::stoul(line.substr(line.find(cancelled) + cancelled.size())));
+    EXPECT_GE(stored, 39u);  // the 40th reply may have been cut off
+    EXPECT_LT(stored, 600u);
+    // The status bar names B.
+    const std::vector<std::string> log = zeko.Log();
+    ASSERT_FALSE(PanelTexts(log, 3).empty());
+    EXPECT_TRUE(PanelTexts(log, 3).back().starts_with("ZEKO M7 v2.20")) << PanelTexts(log, 3).back();
+    EXPECT_TRUE(PanelTexts(log, 4).back().starts_with("Výr.č. 000999")) << PanelTexts(log, 4).back();
+
+    // Output 3 set to 7.0 kVAr: the group goes out with B's other values.
+    zeko.Command("menu cmNastaveniRegulatoru");
+    zeko.Command("clicktab NastaveniForm/PageControl1 2");
+    zeko.Command("clickcell NastaveniForm/Grd_Hodnota 0 2");
+    zeko.Command("type NastaveniForm/Grd_Hodnota 7");
+    zeko.Command("clicktab NastaveniForm/PageControl1 0");
+    zeko.Command("click NastaveniForm/Btn_ZapisNastaveni");
+    ASSERT_TRUE(zeko.WaitForLine("Nastavení regulátoru zapsáno", 20000, back));
+    EXPECT_EQ(zeko.CountLines("CommandFailed"), 0u);
+    EXPECT_EQ(zeko.Close(), 0);
+
+    // B's line, byte for byte: its type and serial number, then the start-up
+    // writes and reading as at a start, then the live values and the write; no
+    // record read, no upper address byte, no read position.
+    const test::RegsimLog bLog = b.Log();
+    const std::vector<std::string> rx = RxTelegrams(bLog);
+    std::vector<std::string> expected{Hex(Table(0, 3, 0)), Hex(Table(0, 3, 1)),
+                                      Hex(Explicit(1, 1, Registers::StartWrite1, {0x40}, 0x40)),
+                                      Hex(Explicit(1, 1, Registers::StartWrite2, {0x01}, 1))};
+    for (const std::string& request : StartupChain())
+        expected.push_back(request);
+    const std::vector<std::string> collapsed = Collapse(rx);
+    ASSERT_GE(collapsed.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(collapsed[i], expected[i]) << "request " << i;
+    Bytes values(16);
+    for (size_t n = 0; n < 8; ++n)
+        values[2 * n] = 0x64;
+    values[4] = 70;
+    std::vector<Bytes> writes;
+    for (const Request& r : Requests(bLog)) {
+        EXPECT_NE(r.Mode, tlg::KindRecords);
+        if (r.Write && !(r.Mode == tlg::KindWorking && r.Address <= Registers::StartWrite2))
+            writes.push_back(r.Data);
+    }
+    EXPECT_EQ(writes, (std::vector<Bytes>{values, values}));
+
+    // A's records read before the loss, with A's constants, and nothing of B; A's
+    // position stays, so its next download reads the rest.
+    const test::RegsimLog aLog = a.Log();
+    EXPECT_TRUE(MonthFiles(dir) == ExpectedMonthFiles(a, 0, stored, InputConstantsFrom(aLog)));
+    EXPECT_TRUE(WritesTo(aLog, tlg::KindSettings, Registers::ReadPosition).empty());
 }
