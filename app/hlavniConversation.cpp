@@ -164,7 +164,6 @@ void THlavniForm::CreateConversation() {
 void THlavniForm::FreeConversation() {
     if (!conversation_)
         return;
-    MainThread().CancelFor(conversation_.get());
     Komunikace = nullptr;
     CurrentState = nullptr;
     EditedSettings = nullptr;
@@ -230,7 +229,7 @@ bool THlavniForm::MayEndDownload(const std::string& question) {
     const TConversation& c = *conversation_;
     if (MessageDlg("Probíhá načítání záznamů, načteno " + std::to_string(c.RecordsRead()) + " z " +
                        std::to_string(c.RecordsToRead()) +
-                       ".\nDosud načtené záznamy se uloží, ostatní se načtou při příštím načítání.\n" + question,
+                       ".\nNačtené záznamy se uloží, zbylé se načtou příště.\n" + question,
                    TMsgDlgType::mtWarning, TMsgDlgButtons::mbYesNo) != TModalResult::mrYes)
         return false;
     // The download may have gone on, or ended, while the question was open.

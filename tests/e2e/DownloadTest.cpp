@@ -217,10 +217,9 @@ TEST(Download, AChangeOfPortOrACloseDuringADownloadAsksAndOnYesStoresWhatWasRead
         const std::string asked = "MessageDlg Warning [Yes|No] Probíhá načítání záznamů, načteno ";
         ASSERT_TRUE(zeko.WaitForLine(asked));
         const std::string question = test::LinesWith(zeko.Log(), asked).front();
-        EXPECT_TRUE(question.ends_with(" z 600.\\nDosud načtené záznamy se uloží, ostatní se načtou při příštím "
-                                       "načítání.\\n" + std::string(c.Question) + (c.Yes ? " -> Yes" : " -> No")))
+        EXPECT_TRUE(question.ends_with(" z 600.\\nNačtené záznamy se uloží, zbylé se načtou příště.\\n" +
+                                       std::string(c.Question) + (c.Yes ? " -> Yes" : " -> No")))
             << question;
-        const test::RegsimLog log = sim.Log();
         if (!c.Yes) {
             ASSERT_TRUE(zeko.WaitForLine("Pozice záznamů PC zapsána"));
             EXPECT_EQ(zeko.Close(), 0);
@@ -231,8 +230,10 @@ TEST(Download, AChangeOfPortOrACloseDuringADownloadAsksAndOnYesStoresWhatWasRead
             continue;
         }
         const std::string cancelled = "Načítání záznamů zrušeno, uloženo záznamů: ";
-        if (std::string(c.Command) == "close")
+        // Closed, the program has ended by itself once the records are stored.
+        if (std::string(c.Command) == "close") {
             EXPECT_EQ(zeko.Close(), 0);
+        }
         ASSERT_TRUE(zeko.WaitForLine(cancelled));
         const std::string line = test::LinesWith(zeko.Log(), cancelled).front();
         const uint32_t stored = static_cast<uint32_t>(std::stoul(line.substr(line.find(cancelled) + cancelled.size())));

@@ -192,6 +192,7 @@ TEST(PortLoss, AnotherRegulatorBehindThePortThatComesBackGetsNothingOfTheOldOnes
         "Na sériovém portu COM1 odpovídá jiný regulátor: ZEKO M7 v2.20, Výr.č. 000999. Načte se jeho nastavení.";
     ASSERT_TRUE(zeko.WaitForLine(another, 20000, back));
     ASSERT_TRUE(zeko.WaitForLine("Nastavení načteno", 20000, back));
+    ASSERT_TRUE(zeko.WaitForLine("Online ", 20000, zeko.Log().size()));
     const std::string cancelled = "Načítání záznamů zrušeno, uloženo záznamů: ";
     ASSERT_TRUE(zeko.WaitForLine(cancelled, 20000, back));
     const std::string line = test::LinesWith(zeko.Log(), cancelled).front();
@@ -203,6 +204,8 @@ TEST(PortLoss, AnotherRegulatorBehindThePortThatComesBackGetsNothingOfTheOldOnes
     ASSERT_FALSE(PanelTexts(log, 3).empty());
     EXPECT_TRUE(PanelTexts(log, 3).back().starts_with("ZEKO M7 v2.20")) << PanelTexts(log, 3).back();
     EXPECT_TRUE(PanelTexts(log, 4).back().starts_with("Výr.č. 000999")) << PanelTexts(log, 4).back();
+    std::filesystem::create_directories(ZEKO_ARTEFACT_DIR);
+    zeko.Command("grab " + std::string(ZEKO_ARTEFACT_DIR) + "/jiny-regulator-program.png");
 
     // Output 3 set to 7.0 kVAr: the group goes out with B's other values.
     zeko.Command("menu cmNastaveniRegulatoru");
