@@ -56,6 +56,23 @@ size_t RecordReads(const test::RegsimLog& log) {
 const std::string Gone = "Sériový port COM1 odpojen, zkouší se znovu otevřít.";
 const std::string Back = "Sériový port COM1 opět připojen.";
 
+// A ring of 600 records from 1.5.2024 on a regulator behind `device`, more options after.
+std::vector<std::string> RingOnALink(const std::string& device, std::vector<std::string> more = {}) {
+    std::vector<std::string> options{"--records", "600", "--first-index", "0", "--start", "2024-05-01 00:00",
+                                     "--link", device};
+    options.insert(options.end(), more.begin(), more.end());
+    return options;
+}
+
+// Starts the download and pulls the adapter out once 40 records have been asked for.
+void PullOutInADownload(Session& session) {
+    ASSERT_TRUE(session.Started());
+    session.zeko.Command("menu cmNactiZaznamy");
+    ASSERT_TRUE(session.sim.WaitForLog([](const test::RegsimLog& log) { return RecordReads(log) >= 40; }));
+    session.sim.TogglePlug();
+    ASSERT_TRUE(session.zeko.WaitForLine(Gone));
+}
+
 // The texts after "Status <panel> " of the log, in order.
 std::vector<std::string> PanelTexts(const std::vector<std::string>& log, int panel) {
     const std::string head = "Status " + std::to_string(panel) + " ";
@@ -74,15 +91,9 @@ std::vector<std::string> PanelTexts(const std::vector<std::string>& log, int pan
 TEST(PortLoss, ADownloadGoesOnWhenTheAdapterIsPluggedBackIn) {
     test::TempDir adapter;
     const std::string device = adapter / "ttyUSB0";
-    Session session({"--records", "600", "--first-index", "0", "--start", "2024-05-01 00:00", "--link", device}, 150,
-                    {{"ZEKO_COM1", device}});
+    Session session(RingOnALink(device), 150, {{"ZEKO_COM1", device}});
     auto& [dir, sim, zeko] = session;
-    ASSERT_TRUE(session.Started());
-    zeko.Command("menu cmNactiZaznamy");
-    ASSERT_TRUE(sim.WaitForLog([](const test::RegsimLog& log) { return RecordReads(log) >= 40; }));
-
-    sim.TogglePlug();
-    ASSERT_TRUE(zeko.WaitForLine(Gone));
+    ASSERT_NO_FATAL_FAILURE(PullOutInADownload(session));
     // While it is out the program sends nothing and spends next to no processor
     // time on its tries to open the device again.
     const size_t heard = sim.Log().size();
@@ -175,16 +186,9 @@ TEST(PortLoss, AnotherRegulatorBehindThePortThatComesBackGetsNothingOfTheOldOnes
     test::RegsimProcess b({"--ident", "1=ZEKO M7 v2.20", "--ident", "2=V\xFDr.\xE8. 000999", "--poke",
                            "0:0E50=A0860100400D0300E0930400801A0600", "--poke", "0:0E0B=64006400640064006400640064006400",
                            "--records", "600", "--first-index", "0", "--start", "2024-06-01 00:00", "--seed", "7"});
-    Session session({"--records", "600", "--first-index", "0", "--start", "2024-05-01 00:00", "--delay", "10", "--link",
-                     device},
-                    150, {{"ZEKO_COM1", device}});
+    Session session(RingOnALink(device, {"--delay", "10"}), 150, {{"ZEKO_COM1", device}});
     auto& [dir, a, zeko] = session;
-    ASSERT_TRUE(session.Started());
-    zeko.Command("menu cmNactiZaznamy");
-    ASSERT_TRUE(a.WaitForLog([](const test::RegsimLog& log) { return RecordReads(log) >= 40; }));
-
-    a.TogglePlug();
-    ASSERT_TRUE(zeko.WaitForLine(Gone));
+    ASSERT_NO_FATAL_FAILURE(PullOutInADownload(session));
     const size_t back = zeko.Log().size();
     std::filesystem::create_symlink(b.PtyPath(), device);
     ASSERT_TRUE(zeko.WaitForLine(Back, 20000, back));
