@@ -73,6 +73,43 @@ void PullOutInADownload(Session& session) {
     ASSERT_TRUE(session.zeko.WaitForLine(Gone));
 }
 
+// Regulator B: another serial number and type, other meter constants (100000,
+// 200000, 300000, 400000) and output values (10.0 kVAr each), a ring of its own.
+const std::vector<std::string> OtherRegulator{
+    "--ident", "1=ZEKO M7 v2.20", "--ident", "2=V\xFDr.\xE8. 000999", "--poke", "0:0E50=A0860100400D0300E0930400801A0600",
+    "--poke", "0:0E0B=64006400640064006400640064006400", "--records", "600", "--first-index", "0", "--start",
+    "2024-06-01 00:00", "--seed", "7"};
+const std::string Another =
+    "Na sériovém portu COM1 odpovídá jiný regulátor: ZEKO M7 v2.20, Výr.č. 000999. Načte se jeho nastavení.";
+
+// The adapter, pulled out, plugged into regulator B: `device` comes back pointing at
+// B's line. Answers the log's size before, from which B is looked for.
+size_t PlugIntoTheOther(const test::ZekoProcess& zeko, const test::RegsimProcess& b, const std::string& device) {
+    const size_t before = zeko.Log().size();
+    std::filesystem::create_symlink(b.PtyPath(), device);
+    EXPECT_TRUE(zeko.WaitForLine(Back, 20000, before));
+    EXPECT_TRUE(zeko.WaitForLine(Another, 20000, before));
+    return before;
+}
+
+// The data of the writes that went out on a line apart from its start-up writes.
+std::vector<Bytes> WritesAfterStart(const test::RegsimLog& log) {
+    std::vector<Bytes> writes;
+    for (const Request& r : Requests(log))
+        if (r.Write && !(r.Mode == tlg::KindWorking && r.Address <= Registers::StartWrite2))
+            writes.push_back(r.Data);
+    return writes;
+}
+
+// Output 3 of the settings dialog open set to 7.0 kVAr, and the write confirmed.
+void SetOutput3AndWrite(test::ZekoProcess& zeko) {
+    zeko.Command("clicktab NastaveniForm/PageControl1 2");
+    zeko.Command("clickcell NastaveniForm/Grd_Hodnota 0 2");
+    zeko.Command("type NastaveniForm/Grd_Hodnota 7");
+    zeko.Command("clicktab NastaveniForm/PageControl1 0");
+    zeko.Command("click NastaveniForm/Btn_ZapisNastaveni");
+}
+
 // The texts after "Status <panel> " of the log, in order.
 std::vector<std::string> PanelTexts(const std::vector<std::string>& log, int panel) {
     const std::string head = "Status " + std::to_string(panel) + " ";
@@ -181,20 +218,12 @@ TEST(PortLoss, ChoosingTheSamePortAgainOpensItWhenItIsThere) {
 TEST(PortLoss, AnotherRegulatorBehindThePortThatComesBackGetsNothingOfTheOldOnesAndIsShown) {
     test::TempDir adapter;
     const std::string device = adapter / "ttyUSB0";
-    // B: another serial number and type, other meter constants (100000, 200000,
-    // 300000, 400000) and output values (10.0 kVAr each), a ring of its own.
-    test::RegsimProcess b({"--ident", "1=ZEKO M7 v2.20", "--ident", "2=V\xFDr.\xE8. 000999", "--poke",
-                           "0:0E50=A0860100400D0300E0930400801A0600", "--poke", "0:0E0B=64006400640064006400640064006400",
-                           "--records", "600", "--first-index", "0", "--start", "2024-06-01 00:00", "--seed", "7"});
+    test::RegsimProcess b(OtherRegulator);
     Session session(RingOnALink(device, {"--delay", "10"}), 150, {{"ZEKO_COM1", device}});
     auto& [dir, a, zeko] = session;
     ASSERT_NO_FATAL_FAILURE(PullOutInADownload(session));
-    const size_t back = zeko.Log().size();
-    std::filesystem::create_symlink(b.PtyPath(), device);
-    ASSERT_TRUE(zeko.WaitForLine(Back, 20000, back));
-    const std::string another =
-        "Na sériovém portu COM1 odpovídá jiný regulátor: ZEKO M7 v2.20, Výr.č. 000999. Načte se jeho nastavení.";
-    ASSERT_TRUE(zeko.WaitForLine(another, 20000, back));
+    const size_t back = PlugIntoTheOther(zeko, b, device);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(zeko.WaitForLine("Nastavení načteno", 20000, back));
     ASSERT_TRUE(zeko.WaitForLine("Online ", 20000, zeko.Log().size()));
     const std::string cancelled = "Načítání záznamů zrušeno, uloženo záznamů: ";
@@ -213,11 +242,7 @@ TEST(PortLoss, AnotherRegulatorBehindThePortThatComesBackGetsNothingOfTheOldOnes
 
     // Output 3 set to 7.0 kVAr: the group goes out with B's other values.
     zeko.Command("menu cmNastaveniRegulatoru");
-    zeko.Command("clicktab NastaveniForm/PageControl1 2");
-    zeko.Command("clickcell NastaveniForm/Grd_Hodnota 0 2");
-    zeko.Command("type NastaveniForm/Grd_Hodnota 7");
-    zeko.Command("clicktab NastaveniForm/PageControl1 0");
-    zeko.Command("click NastaveniForm/Btn_ZapisNastaveni");
+    SetOutput3AndWrite(zeko);
     ASSERT_TRUE(zeko.WaitForLine("Nastavení regulátoru zapsáno", 20000, back));
     EXPECT_EQ(zeko.CountLines("CommandFailed"), 0u);
     EXPECT_EQ(zeko.Close(), 0);
@@ -240,17 +265,42 @@ TEST(PortLoss, AnotherRegulatorBehindThePortThatComesBackGetsNothingOfTheOldOnes
     for (size_t n = 0; n < 8; ++n)
         values[2 * n] = 0x64;
     values[4] = 70;
-    std::vector<Bytes> writes;
-    for (const Request& r : Requests(bLog)) {
+    for (const Request& r : Requests(bLog))
         EXPECT_NE(r.Mode, tlg::KindRecords);
-        if (r.Write && !(r.Mode == tlg::KindWorking && r.Address <= Registers::StartWrite2))
-            writes.push_back(r.Data);
-    }
-    EXPECT_EQ(writes, (std::vector<Bytes>{values, values}));
+    EXPECT_EQ(WritesAfterStart(bLog), (std::vector<Bytes>{values, values}));
 
     // A's records read before the loss, with A's constants, and nothing of B; A's
     // position stays, so its next download reads the rest.
     const test::RegsimLog aLog = a.Log();
     EXPECT_TRUE(MonthFiles(dir) == ExpectedMonthFiles(a, 0, stored, InputConstantsFrom(aLog)));
     EXPECT_TRUE(WritesTo(aLog, tlg::KindSettings, Registers::ReadPosition).empty());
+}
+
+// The settings dialog open while the adapter goes from regulator A to regulator B:
+// its edit began from A's settings, so confirming it writes nothing to B and says
+// why; B's settings are read once the dialog is closed.
+TEST(PortLoss, ASettingsDialogConfirmedAfterAnotherRegulatorAnsweredWritesNothing) {
+    test::TempDir adapter;
+    const std::string device = adapter / "ttyUSB0";
+    test::RegsimProcess b(OtherRegulator);
+    Session session(RingOnALink(device), 150, {{"ZEKO_COM1", device}});
+    auto& [dir, a, zeko] = session;
+    ASSERT_TRUE(session.Started());
+    zeko.Command("menu cmNastaveniRegulatoru");
+    ASSERT_TRUE(zeko.WaitForLine("Shown NastaveniForm"));
+    a.TogglePlug();
+    ASSERT_TRUE(zeko.WaitForLine(Gone));
+    const size_t back = PlugIntoTheOther(zeko, b, device);
+    ASSERT_FALSE(HasFailure());
+    SetOutput3AndWrite(zeko);
+    ASSERT_TRUE(zeko.WaitForLine("MessageDlg Warning [OK] Nastavení nebylo zapsáno: na sériovém portu nyní odpovídá "
+                                 "jiný regulátor, jeho nastavení se načte znovu.",
+                                 20000, back));
+    ASSERT_TRUE(zeko.WaitForLine("Nastavení načteno", 20000, back));
+    ASSERT_TRUE(PolledAgain(b, 2));
+    EXPECT_EQ(zeko.CountLines("CommandFailed"), 0u);
+    EXPECT_EQ(zeko.Close(), 0);
+    EXPECT_TRUE(WritesAfterStart(b.Log()).empty());
+    EXPECT_TRUE(WritesAfterStart(a.Log()).empty());
+    EXPECT_EQ(Collapse(RxTelegrams(b.Log())).front(), Hex(Table(0, 3, 0)));
 }
