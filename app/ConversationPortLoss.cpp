@@ -23,7 +23,7 @@
 #include "app/Conversation.h"
 
 #include "core/RegisterTables.h"
-#include "platform/Cp1250.h"
+#include "core/RegulatorReplies.h"
 #include "platform/TickClock.h"
 
 namespace zeko {
@@ -69,8 +69,7 @@ void TConversation::HandleIdentityReply(const TReplyHeader& reply) {
     if (reply.Mode != tlg::KindIdent || reply.WriteAck || reply.Address != RegisterOf(asked))
         return;  // not its answer: the read goes out again
     link_.DropHead();
-    identity_.Texts[identity_.Asked] =
-        Cp1250ToUtf8(std::string(reinterpret_cast<const char*>(reply.Data), static_cast<size_t>(std::max(reply.DataLength, 0))));
+    identity_.Texts[identity_.Asked] = DecodeIdentText(reply.Data, reply.DataLength);
     if (++identity_.Asked < std::size(IdentityTexts)) {
         AskIdentity();
         return;

@@ -47,8 +47,8 @@ void THlavniForm::cmNastaveniRegulatoruClick() {
     // The port came back meanwhile with another regulator behind it: the edit
     // began from the settings of the one before.
     if (conversation->Phase() == TConversationPhase::Closed) {
-        MessageDlg("Nastavení nebylo zapsáno: na sériovém portu nyní odpovídá jiný regulátor, jeho nastavení se "
-                   "načte znovu.",
+        MessageDlg("Nastavení nebylo zapsáno: na sériovém portu nyní odpovídá jiný regulátor, "
+                   "jeho nastavení se načte znovu.",
                    TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
         return;
     }

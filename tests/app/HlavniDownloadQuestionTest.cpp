@@ -53,7 +53,8 @@ size_t StoredRecords(const std::string& folder) {
 }
 
 size_t Received(const test::RegsimLog& log) {
-    return static_cast<size_t>(std::count_if(log.begin(), log.end(), [](const test::RegsimLogLine& line) { return line.Received; }));
+    return static_cast<size_t>(
+        std::count_if(log.begin(), log.end(), [](const test::RegsimLogLine& line) { return line.Received; }));
 }
 
 // The regulator got a write of its read position (either place).

@@ -75,10 +75,11 @@ void PullOutInADownload(Session& session) {
 
 // Regulator B: another serial number and type, other meter constants (100000,
 // 200000, 300000, 400000) and output values (10.0 kVAr each), a ring of its own.
-const std::vector<std::string> OtherRegulator{
-    "--ident", "1=ZEKO M7 v2.20", "--ident", "2=V\xFDr.\xE8. 000999", "--poke", "0:0E50=A0860100400D0300E0930400801A0600",
-    "--poke", "0:0E0B=64006400640064006400640064006400", "--records", "600", "--first-index", "0", "--start",
-    "2024-06-01 00:00", "--seed", "7"};
+const std::vector<std::string> OtherRegulator{"--ident", "1=ZEKO M7 v2.20", "--ident", "2=V\xFDr.\xE8. 000999",
+                                               "--poke", "0:0E50=A0860100400D0300E0930400801A0600",
+                                               "--poke", "0:0E0B=64006400640064006400640064006400",
+                                               "--records", "600", "--first-index", "0",
+                                               "--start", "2024-06-01 00:00", "--seed", "7"};
 const std::string Another =
     "Na sériovém portu COM1 odpovídá jiný regulátor: ZEKO M7 v2.20, Výr.č. 000999. Načte se jeho nastavení.";
 
