@@ -10,6 +10,7 @@
 #include "dialogs/info.h"
 #include "graph/archiv.h"
 #include "platform/FormatPatterns.h"
+#include "platform/StringRestrictWarning.h"
 #include "platform/qt/MdiChild.h"
 #include "platform/qt/Mnemonics.h"
 #include "platform/qt/MenuBarLayoutHold.h"
@@ -76,6 +77,7 @@ void TTableWindows::OpenDayTable() { Open(dayForm_, DayTableOpen)->repaint(); }
 void TTableWindows::OpenMonthTable() { Open(monthForm_, MonthTableOpen); }
 void TTableWindows::OpenYearTable() { Open(yearForm_, YearTableOpen); }
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 void TTableWindows::OpenArchive(bool Today) {
     if (ArchiveOpen && archiveForm_) {
         Open(archiveForm_, true);
@@ -94,6 +96,7 @@ void TTableWindows::OpenArchive(bool Today) {
         };
     form->Setup(Today);
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 bool TTableWindows::PressActiveTableButton(const QKeyEvent& key) {
     const QMdiSubWindow* active = area_->activeSubWindow();

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ProgramDir.h"
 #include "platform/qt/KeptFocus.h"
 #include "platform/qt/StandardDialogs.h"
 
@@ -187,7 +186,7 @@ bool QtNotifier::SaveFileDialog(const TFileDialogRequest& request, std::string& 
     const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(request, DialogParent());
     while (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
         const std::string chosen = dialog->selectedFiles().front().toStdString();
-        if (!request.OverwritePrompt || !FileExists(chosen) || ConfirmOverwrite(chosen)) {
+        if (SaveDialogTakes(request, chosen)) {
             fileName = chosen;
             return true;
         }

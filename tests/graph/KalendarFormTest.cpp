@@ -26,6 +26,7 @@
 
 #include "QtTestApp.h"
 #include "ReturnPresses.h"
+#include "TextRoutes.h"
 
 using namespace zeko;
 
@@ -335,6 +336,21 @@ TEST_F(KalendarFormTest, ADayPickedInTheDropDownIsHeldToTheCount) {
 }
 
 // The year table's count of months: 12, held to 2..15, without an end date.
+// "Dnů v tab." changes by its button alone: nothing pasted, dropped, middle-clicked
+// or composed reaches it.
+TEST_F(KalendarFormTest, NothingArrivesInTheCountOfDaysByAnyRoute) {
+    CalendarOn(2024, 3, 1);
+    form.ShowSpinEdit(true);
+    form.SpinLimit = 35;
+    Show();
+    ASSERT_EQ(form.SpinEdit->Text(), "31");
+    for (test::TextRoute route : test::AllTextRoutes) {
+        test::BringText(form.SpinEdit, route, "8831", test::PointBefore(form.SpinEdit, 1));
+        EXPECT_EQ(form.SpinEdit->Text(), "31") << test::RouteName(route);
+    }
+    EXPECT_EQ(form.SpinCount(), 31);
+}
+
 TEST_F(KalendarFormTest, TheCountOfMonthsHasNoEndDate) {
     CalendarOn(2024, 3, 1);
     form.MonthsMode = 1;
