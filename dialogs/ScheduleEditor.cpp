@@ -7,6 +7,7 @@
 #include "platform/Keys.h"
 #include "platform/Notifier.h"
 #include "platform/Utf8.h"
+#include "platform/qt/FocusReturn.h"
 #include "platform/qt/Grids.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/TimePicker.h"
@@ -85,31 +86,17 @@ TBandEdit::TBandEdit(QWidget* parent) : TCustomMaskEdit(parent) {
     SetText(EmptyBandText);
 }
 
-void TBandEdit::focusOutEvent(QFocusEvent* event) {
-    if (event->reason() == Qt::ActiveWindowFocusReason) {
-        QLineEdit::focusOutEvent(event);
-        return;
-    }
-    TCustomMaskEdit::focusOutEvent(event);
-}
-
 void TBandEdit::DoExit() {
     const std::string error = OnBandCheck ? OnBandCheck() : std::string();
     if (error.empty()) {
         TCustomEdit::DoExit();
         return;
     }
-    // Once the focus change under way has ended; not at all when the dialog was
-    // closed meanwhile.
-    QMetaObject::invokeMethod(
-        this,
-        [this, error] {
-            if (!isVisible() || !window()->isVisible())
-                return;
-            setFocus(Qt::OtherFocusReason);
+    // Not when the editor was closed meanwhile.
+    ReturnFocusAfterRefusal(this, [this, error] {
+        if (isVisible())
             MessageDlg(error, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
-        },
-        Qt::QueuedConnection);
+    });
 }
 
 // ---------------------------------------------------------------- the form

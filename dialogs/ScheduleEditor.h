@@ -59,9 +59,6 @@ public:
     explicit TBandEdit(QWidget* parent = nullptr);
     std::function<std::string()> OnBandCheck;
     void DoExit() override;
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
 };
 
 class TScheduleEditorForm : public TDialogForm {

@@ -89,12 +89,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // DoExit once, when the edit was entered.
+    void Leave();
+
     bool autoSelect_ = true;
+    // Entered and not left since: the edit is its window's control, also while
+    // another window has the activation.
+    bool entered_ = false;
     bool passToForm_ = false;
     TAlignment alignment_ = taLeftJustify;
 };

@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Notifier.h"
 #include "platform/Utf8.h"
+#include "platform/qt/FocusReturn.h"
 #include "platform/qt/Grids.h"
 
 #include <QClipboard>
@@ -166,21 +167,16 @@ bool TCustomMaskEdit::PassesExitCheck(const std::function<void()>& check) {
     } catch (const EConvertError& error) {
         message = error.what();
     }
-    errorPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, message] {
-            errorPending_ = false;
-            if (CanFocus())
-                setFocus(Qt::OtherFocusReason);
-            // Entering selects the text; the cursor goes back to a place left blank.
-            if (IsMasked() && mask_.MissingPlace(Shown()) != std::u32string::npos)
-                setCursorPosition(static_cast<int>(mask_.MissingPlace(Shown())));
-            ShowException(EConvertError(message));
-        },
-        Qt::QueuedConnection);
+    ReturnFocusAfterRefusal(this, [this, message] {
+        // Entering selects the text; the cursor goes back to a place left blank.
+        if (IsMasked() && mask_.MissingPlace(Shown()) != std::u32string::npos)
+            setCursorPosition(static_cast<int>(mask_.MissingPlace(Shown())));
+        ShowException(EConvertError(message));
+    });
     return false;
 }
+
+bool TCustomMaskEdit::ErrorPending() const { return FocusReturningTo(this); }
 
 void TCustomMaskEdit::DoExit() {
     if (PassesExitCheck([this] { ValidateEdit(); }))

@@ -39,14 +39,14 @@ public:
     void DoExit() override;
     // A refused exit's error waits to be shown until the focus change under way has
     // ended; true until then.
-    bool ErrorPending() const { return errorPending_; }
+    bool ErrorPending() const;
 
 protected:
     void TypeCharacter(char32_t ch) override;
     void EditKey(QKeyEvent* event) override;
     // Runs the check of leaving the edit; when it raises the conversion error, the
     // focus comes back to the edit and the error is shown (once the focus change
-    // under way has ended), and the answer is false.
+    // under way has ended: platform/qt/FocusReturn.h), and the answer is false.
     bool PassesExitCheck(const std::function<void()>& check);
 
 private:
@@ -58,7 +58,6 @@ private:
 
     std::string editMask_;
     TEditMask mask_;
-    bool errorPending_ = false;
 };
 
 } // namespace zeko
