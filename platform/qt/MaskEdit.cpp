@@ -1,5 +1,6 @@
 #include "platform/qt/MaskEdit.h"
 
+#include "platform/ConversionTexts.h"
 #include "platform/Exceptions.h"
 #include "platform/Notifier.h"
 #include "platform/Utf8.h"
@@ -156,7 +157,7 @@ void TCustomMaskEdit::ValidateEdit() {
     if (missing == std::u32string::npos)
         return;
     setCursorPosition(static_cast<int>(missing));
-    throw EConvertError("Invalid input value");
+    throw EConvertError(IncompleteText(EditText()));
 }
 
 bool TCustomMaskEdit::PassesExitCheck(const std::function<void()>& check) {

@@ -6,7 +6,7 @@
 // blank character. Without a mask it is a plain edit.
 //
 // Leaving the edit with a required place blank is refused: the focus comes back
-// and the error is shown ("Invalid input value").
+// and the error is shown („12:3_“ není úplná hodnota!).
 #include <functional>
 #include <string>
 
