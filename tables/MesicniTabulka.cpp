@@ -166,7 +166,7 @@ void TMesicniTabulkaForm::Btn_DnesniClick() {
     PostRequest(WM_SHOW_MONTH_TABLE, FirstDay, Channel.Id);
 }
 
-void TMesicniTabulkaForm::Btn_VyberDataClick() { PostRequest(WM_SHOW_MONTH_TABLE, 0, 0); }
+void TMesicniTabulkaForm::Btn_VyberDataClick() { PostChoiceRequest(WM_SHOW_MONTH_TABLE); }
 
 void TMesicniTabulkaForm::Btn_PredchoziClick() {
     FirstDay = AddMonths(-1, FirstDay);

@@ -163,7 +163,7 @@ void TRocniTabulkaForm::Btn_DnesniClick() {
     PostRequest(WM_SHOW_YEAR_TABLE, FirstMonth, Channel.Id);
 }
 
-void TRocniTabulkaForm::Btn_VyberDataClick() { PostRequest(WM_SHOW_YEAR_TABLE, 0, 0); }
+void TRocniTabulkaForm::Btn_VyberDataClick() { PostChoiceRequest(WM_SHOW_YEAR_TABLE); }
 
 void TRocniTabulkaForm::Btn_PredchoziClick() {
     FirstMonth = AddMonths(-12, FirstMonth);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/evaluation/TableRequests.h"
 #include "core/ProgramGlobals.h"
 #include "core/WindowHelpers.h"
 #include "core/ZekoMessages.h"
@@ -360,7 +361,10 @@ void TTableForm::FitTable() {
 }
 
 void TTableForm::PostRequest(uint32_t msg, TDateTime date, int channelId) {
-    PostToWindow(MainWindowClass, msg, static_cast<uintptr_t>(DateOf(date)), channelId);
+    if (const auto day = RequestDay(date))
+        PostToWindow(MainWindowClass, msg, *day, channelId);
 }
+
+void TTableForm::PostChoiceRequest(uint32_t msg) { PostToWindow(MainWindowClass, msg, 0, 0); }
 
 } // namespace zeko
