@@ -33,7 +33,8 @@ bool FocusReturningTo(const QWidget* control) { return Returning() == control; }
 
 bool FocusReturningPast(const QWidget* control) {
     const QWidget* returning = Returning();
-    return returning && returning != control && !control->isAncestorOf(returning);
+    return returning && returning != control && !control->isAncestorOf(returning) &&
+           returning->window() == control->window();
 }
 
 bool FocusLeavesWindow(const QWidget* control, const QWidget* now) {

@@ -19,7 +19,7 @@ namespace zeko {
 void ReturnFocusAfterRefusal(QWidget* control, std::function<void()> report);
 // The focus is on its way back to `control`: its refusal has not been told yet.
 bool FocusReturningTo(const QWidget* control);
-// The focus is on its way back to another control than `control`.
+// The focus is on its way back to another control of the window of `control`.
 bool FocusReturningPast(const QWidget* control);
 // The focus moving to `now` goes to another window, or to none: `control` stays
 // its window's control.
