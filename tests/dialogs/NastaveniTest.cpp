@@ -535,9 +535,10 @@ TEST_F(SettingsDialog, ARefusedValueIsToldOnceAndTheDialogStaysUsable) {
         {&TNastaveniForm::Edt_ZacatekP2, "", Leave::ClickOnConfirm, BandTimeIncomplete, "0600"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(static_cast<int>(c.leave)));
         TNastaveniForm& f = Open();
         TCheckedEdit* edit = f.*c.edit;
+        const char* how[] = {"Tab", "Enter", "a click on the confirm"};
+        SCOPED_TRACE(edit->objectName().toStdString() + " „" + c.typed + "“, " + how[static_cast<int>(c.leave)]);
         const auto retype = [&](const char* text) {
             edit->setFocus();
             ASSERT_TRUE(test::ProcessEventsUntil([&] { return edit->hasFocus(); }));
