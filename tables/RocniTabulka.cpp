@@ -165,15 +165,9 @@ void TRocniTabulkaForm::Btn_DnesniClick() {
 
 void TRocniTabulkaForm::Btn_VyberDataClick() { PostChoiceRequest(WM_SHOW_YEAR_TABLE); }
 
-void TRocniTabulkaForm::Btn_PredchoziClick() {
-    FirstMonth = AddMonths(-12, FirstMonth);
-    PostRequest(WM_SHOW_YEAR_TABLE, FirstMonth, Channel.Id);
-}
+void TRocniTabulkaForm::Btn_PredchoziClick() { PostMonthStep(WM_SHOW_YEAR_TABLE, FirstMonth, -12, Channel.Id); }
 
-void TRocniTabulkaForm::Btn_DalsiClick() {
-    FirstMonth = AddMonths(12, FirstMonth);
-    PostRequest(WM_SHOW_YEAR_TABLE, FirstMonth, Channel.Id);
-}
+void TRocniTabulkaForm::Btn_DalsiClick() { PostMonthStep(WM_SHOW_YEAR_TABLE, FirstMonth, 12, Channel.Id); }
 
 void TRocniTabulkaForm::Btn_MesTabClick() {
     const DateParts month = DecodeDate(AddMonths(SelectedRow - 1, FirstMonth));

@@ -7,9 +7,12 @@
 #include <sstream>
 
 #include "app/evaluation/TableRequests.h"
+#include "core/Calendar.h"
 #include "core/ProgramGlobals.h"
 #include "core/WindowHelpers.h"
 #include "core/ZekoMessages.h"
+#include "platform/Exceptions.h"
+#include "platform/Notifier.h"
 #include "tables/Excels.h"
 
 namespace zeko {
@@ -366,5 +369,19 @@ void TTableForm::PostRequest(uint32_t msg, TDateTime date, int channelId) {
 }
 
 void TTableForm::PostChoiceRequest(uint32_t msg) { PostToWindow(MainWindowClass, msg, 0, 0); }
+
+void TTableForm::PostMonthStep(uint32_t msg, TDateTime& date, int months, int channelId) {
+    TDateTime moved = date;
+    try {
+        moved = AddMonths(months, date);
+    } catch (const EConvertError& beyondTheYears) {
+        MessageDlg(beyondTheYears.what(), TMsgDlgType::mtError);
+        return;
+    }
+    if (const auto day = RequestDay(moved)) {
+        date = moved;
+        PostToWindow(MainWindowClass, msg, *day, channelId);
+    }
+}
 
 } // namespace zeko

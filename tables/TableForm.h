@@ -203,6 +203,10 @@ protected:
     static void PostRequest(uint32_t msg, TDateTime date, int channelId);
     // Posts a request whose measurement and date the main window asks the user for.
     static void PostChoiceRequest(uint32_t msg);
+    // "Předchozí" and "Další" of the month and the year: `date` moved by `months`
+    // and its request posted; a date beyond the calendar is told and leaves `date`
+    // as it was.
+    static void PostMonthStep(uint32_t msg, TDateTime& date, int months, int channelId);
 
 private:
     // The packed room: Tabulka at its natural size, the panel beside it; as wide as

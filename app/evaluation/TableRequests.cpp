@@ -3,6 +3,7 @@
 #include "app/evaluation/DayTimeGrid.h"
 #include "core/Calendar.h"
 #include "platform/ConversionTexts.h"
+#include "platform/Exceptions.h"
 #include "platform/FormatPatterns.h"
 #include "platform/Notifier.h"
 #include "platform/ProgramDir.h"
@@ -98,7 +99,13 @@ std::optional<uintptr_t> RequestDay(TDateTime date) {
     const double day = DateOf(date);
     if (day >= 1 && day <= LastRequestDay())
         return static_cast<uintptr_t>(day);
-    MessageDlg(NotADateText(DateToStr(date)), TMsgDlgType::mtError);
+    std::string refusal;
+    try {
+        refusal = NotADateText(DateToStr(date));
+    } catch (const EConvertError& beyondTheYears) {
+        refusal = beyondTheYears.what();
+    }
+    MessageDlg(refusal, TMsgDlgType::mtError);
     return std::nullopt;
 }
 

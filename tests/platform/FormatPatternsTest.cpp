@@ -199,6 +199,9 @@ TEST_F(CzechFormats, ConversionErrorsAreToldInCzech) {
         {[] { StrToDate("31.4.2024"); }, "„31.4.2024“ není platné datum!"},
         {[] { StrToTime("25:61"); }, "„25:61“ není platný čas!"},
         {[] { StrToDateTime("15.3.2024 x"); }, "„15.3.2024 x“ není platné datum a čas!"},
+        {[] { EncodeDate(2026, 2, 31); }, "„31.02.2026“ není platné datum!"},
+        {[] { EncodeTime(25, 61, 0); }, "„25:61:00“ není platný čas!"},
+        {[] { DateToStr(EncodeDate(9999, 12, 31) + 1); }, "Datum leží mimo roky 1 až 9999!"},
     };
     for (const auto& c : cases) {
         try {
