@@ -39,20 +39,28 @@ void TConversation::HandleRegulatorReply(const uint8_t* frame) {
     answeredSend_ = link_.SendCount();
     NoteAnswer();
     const TReplyHeader reply = DecodeReplyHeader(frame);
-    switch (reply.Mode) {
-    case tlg::KindSettings: HandleEepromReply(reply); break;
-    case tlg::KindWorking: HandleRamReply(reply); break;
-    case tlg::KindRecords: HandleRecordReply(reply); break;
-    default: HandleIdentReply(reply); break;
+    if (identity_.Running) {
+        HandleIdentityReply(reply);
+    } else {
+        switch (reply.Mode) {
+        case tlg::KindSettings: HandleEepromReply(reply); break;
+        case tlg::KindWorking: HandleRamReply(reply); break;
+        case tlg::KindRecords: HandleRecordReply(reply); break;
+        default: HandleIdentReply(reply); break;
+        }
     }
-    if (!SettingsWriteRunning()) {
+    if (!PollingHeld()) {
         PumpTelegramQueue();
         // A download waits for the end of the start-up reading, so that its records
         // carry the regulator's input constants.
-        if (download_.Requested && !DownloadRunning() && !SettingsReadRunning())
+        if (download_.Requested && !DownloadRunning() && phase_ == TConversationPhase::Polling)
             StartDownload();
     }
     link_.SendNext();
+}
+
+bool TConversation::PollingHeld() const {
+    return SettingsWriteRunning() || identity_.Running || phase_ == TConversationPhase::Closed;
 }
 
 void TConversation::HandleEepromReply(const TReplyHeader& reply) {
@@ -145,11 +153,13 @@ void TConversation::PumpTelegramQueue() {
 }
 
 void TConversation::SendTimerTick(uint32_t intervalMs) {
-    // Nothing goes to a port that is gone; the port component tries to open it.
-    if (portLost_ || TicksBetween(LastReplyTick, GetTickCount()) <= intervalMs)
+    // Nothing goes to a port that is gone (the port component tries to open it), nor
+    // from a conversation that has ended.
+    if (portLost_ || phase_ == TConversationPhase::Closed ||
+        TicksBetween(LastReplyTick, GetTickCount()) <= intervalMs)
         return;
     // No polling while the settings are written, here as in the dispatch.
-    if (!SettingsWriteRunning())
+    if (!PollingHeld())
         PumpTelegramQueue();
     const uint32_t sent = link_.SendCount();
     link_.SendNext();

@@ -10,9 +10,11 @@
 // regulator that stops answering and answers again, and the records a download has
 // read, to be stored (TConversationEvents). A port whose device goes away (a USB
 // adapter pulled out) is told, nothing is sent while the port component tries to
-// open it again, and once it is back the conversation goes on where it stood: the
-// live values are polled again, and a download goes on with the record it waited
-// for (ConversationPortLoss.cpp).
+// open it again, and once it is back the regulator is asked who it is before
+// anything else goes out: the same one, and the conversation goes on where it
+// stood (the live values are polled again, a download goes on with the record it
+// waited for); another one, and this conversation ends for the host to open the
+// port anew (ConversationPortLoss.cpp).
 //
 // Its state is two phases instead of scattered flags. The conversation runs
 // Closed -> ReadingSettings -> Polling; a settings write holds the polling as
@@ -92,7 +94,20 @@ public:
     // status line has said so. The live values in State() are then the last ones
     // read, not current ones.
     virtual void RegulatorAnswering(bool answering) { (void)answering; }
+    // Behind the port that came back answers another regulator (or one that was
+    // not known yet): the status line has said so, a download has ended as for
+    // good (AbandonDownload) and this conversation sends nothing more. The host
+    // opens the port anew, as after choosing it, so that the start-up reading
+    // takes the settings of the regulator that answers now.
+    virtual void AnotherRegulator() {}
 };
+
+// What a download says once its records are stored, or could not be, when no read
+// position follows (a failed save, a download ended for good): the status line, and
+// a failure also in a box. The conversation may be gone by then (the port changed,
+// the program closes); the records after the position are read again by the next
+// download.
+void TellStoredWithoutPosition(TConversationEvents& events, const TSaveOutcome& outcome);
 
 class TConversation {
 public:
@@ -138,6 +153,10 @@ public:
     // "Zruš": the download ends at once, also while a reply is awaited: the records
     // read so far are stored and the position after them is written back.
     void CancelDownload();
+    // The download ends for good (the port changes, the program closes, another
+    // regulator answers): the records read so far are stored as "Zruš" stores
+    // them, but no read position is written; the conversation ends before it could.
+    void AbandonDownload();
     // The host's answer to SaveRecords; anything but the answer awaited is ignored.
     void RecordsSaved(const TSaveOutcome& outcome);
 
@@ -154,7 +173,7 @@ public:
     // stays in State().
     void AbandonSettingsWrite();
     // The PC's date and time (PcClock) go to the regulator's clock, which is read
-    // back once it has taken them.
+    // back once it has taken them; nothing while the conversation is closed.
     void SetRegulatorClock();
     // The record pointers of the regulator become 0, so that the next download
     // finds nothing until new records come. Refused, with nothing queued, while a
@@ -169,6 +188,9 @@ public:
     bool SettingsReadRunning() const { return phase_ == TConversationPhase::ReadingSettings; }
     bool SettingsWriteRunning() const { return phase_ == TConversationPhase::WritingSettings; }
     bool DownloadRunning() const { return download_.Phase != TDownloadPhase::Idle; }
+    // The records read of the download under way, and how many it reads in all.
+    size_t RecordsRead() const { return download_.Records.size() + download_.Skipped; }
+    uint32_t RecordsToRead() const { return download_.ToRead; }
     bool DownloadRequested() const { return download_.Requested; }
     bool DownloadCancelled() const { return download_.Cancelled; }
     // True from a few unanswered telegrams of the send timer to the next reply, and
@@ -200,6 +222,16 @@ private:
     // A port that goes away and comes back (ConversationPortLoss.cpp).
     void PortLostEvent();
     void PortBackEvent();
+    // The identification texts asked for when the port is back, one at a time, at
+    // the head of the queue.
+    void AskIdentity();
+    void HandleIdentityReply(const TReplyHeader& reply);
+    // The regulator that answers is not the one whose state is held: the
+    // conversation ends, for the host to open the port anew.
+    void EndForAnotherRegulator(bool known);
+    // Neither the live values nor a download go out: a settings write or the
+    // identity check holds them.
+    bool PollingHeld() const;
     // "COM1" of "\\.\COM1" (another name as it stands).
     std::string PortShortName() const;
 
@@ -244,7 +276,10 @@ private:
         TDownloadPhase Phase = TDownloadPhase::Idle;
         bool Requested = false;
         bool Cancelled = false;
+        // Ended for good: its records are stored, no position is written.
+        bool Abandoned = false;
         TRecordList Records;
+        uint32_t ToRead = 0;
         uint32_t ResumeIndex = 0;
         // Records read whose stamp is no date and time: left out of Records, and
         // told once the position is written; the first one's index.
@@ -267,6 +302,15 @@ private:
     std::vector<const TSettingsGroup*> unwritten_;
     TSilenceWatch silence_;
     bool portLost_ = false;
+    // The identification of the regulator that answers on the port that came back:
+    // while it runs, nothing else goes out. Texts 1 and 2, its type and its serial
+    // number, as the start-up reading took them.
+    struct TIdentityCheck {
+        bool Running = false;
+        size_t Asked = 0;  // the text asked for: 0 or 1
+        std::array<std::string, 2> Texts;
+    };
+    TIdentityCheck identity_;
     TDateTime liveValuesAt_ = 0;
     uint32_t answeredSend_ = 0;  // link_.SendCount() when the last reply was taken
 };

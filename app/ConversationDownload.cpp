@@ -13,6 +13,7 @@
 #include "core/RecordSaving.h"
 #include "core/RegisterTables.h"
 #include "core/RegulatorReplies.h"
+#include "core/TextHelpers.h"
 #include "core/WireRecord.h"
 #include "platform/Notifier.h"
 
@@ -37,7 +38,24 @@ std::string CancelledText(size_t stored) {
     return "Načítání záznamů zrušeno, uloženo záznamů: " + std::to_string(stored);
 }
 
+size_t Stored(const TSaveOutcome& outcome) { return outcome.Appended + outcome.Replaced + outcome.Unchanged; }
+
+// A save that failed: the position stays, so the next download reads the records again.
+void TellSaveFailure(TConversationEvents& events, const TSaveOutcome& outcome) {
+    events.Status(StampedLine("Záznamy nebyly uloženy, pozice záznamů PC nezměněna"));
+    MessageDlg("Chyba při ukládání záznamů:\n" + outcome.Error +
+                   "\nPozice záznamů v regulátoru nebyla změněna, záznamy se načtou znovu.",
+               TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+}
+
 } // namespace
+
+void TellStoredWithoutPosition(TConversationEvents& events, const TSaveOutcome& outcome) {
+    if (!outcome.Success)
+        TellSaveFailure(events, outcome);
+    else
+        events.Status(StampedLine(CancelledText(Stored(outcome))));
+}
 
 void TConversation::RequestDownload() {
     if (phase_ != TConversationPhase::Closed) {
@@ -63,8 +81,35 @@ void TConversation::CancelDownload() {
     FinishDownload(state_.DownloadIndex);
 }
 
+void TConversation::AbandonDownload() {
+    download_.Requested = false;
+    download_.Abandoned = true;
+    download_.Cancelled = true;
+    switch (download_.Phase) {
+    case TDownloadPhase::ReadingPointers:
+        link_.DropQueuedIf([](std::span<const uint8_t> telegram) {
+            const TReplyHeader t = DecodeReplyHeader(telegram.data());
+            return t.Mode == tlg::KindSettings && !t.WriteAck && t.Address == Registers::RecordPointers;
+        });
+        download_.Phase = TDownloadPhase::Idle;
+        return;
+    case TDownloadPhase::ReadingRecords:
+        // As "Zruš": the read on its way is taken back, what was read is stored.
+        link_.DropQueuedIf(IsRecordRequest);
+        FinishDownload(state_.DownloadIndex);
+        return;
+    case TDownloadPhase::WritingPosition:
+        // The position of records already stored: it may go out with the
+        // conversation's next reply, but none comes any more.
+    case TDownloadPhase::Saving:
+    case TDownloadPhase::Idle:
+        return;
+    }
+}
+
 void TConversation::StartDownload() {
     download_.Requested = false;
+    download_.Abandoned = false;
     download_.Phase = TDownloadPhase::ReadingPointers;
     QueueRead(tlg::KindSettings, reg8::RecordPointers);
 }
@@ -96,7 +141,8 @@ void TConversation::HandleRecordPointers(const TReplyHeader& reply) {
     QueueAddressHighByte(s.DownloadAddress);
     QueueRecordRead(s.DownloadAddress);
     download_.Cancelled = false;
-    const int count = static_cast<int>(RingDistance(s.OldestUnreadIndex, s.NewestIndex));
+    download_.ToRead = RingDistance(s.OldestUnreadIndex, s.NewestIndex);
+    const int count = static_cast<int>(download_.ToRead);
     events_.ShowProgress(TProgressKind::Download, count,
                          "Probíhá načítání záznamů - ZEKO (" + std::to_string(count) + ")");
 }
@@ -162,7 +208,10 @@ void TConversation::FinishDownload(uint32_t resumeIndex) {
         // Nothing to store, but the records read are behind the position.
         if (download_.Cancelled)
             Report(CancelledText(0));
-        WriteReadPosition();
+        if (download_.Abandoned)
+            download_.Phase = TDownloadPhase::Idle;
+        else
+            WriteReadPosition();
         return;
     }
     download_.Phase = TDownloadPhase::Saving;
@@ -180,16 +229,13 @@ void TConversation::WriteReadPosition() {
 void TConversation::RecordsSaved(const TSaveOutcome& outcome) {
     if (download_.Phase != TDownloadPhase::Saving)
         return;
-    if (!outcome.Success) {
+    if (!outcome.Success || download_.Abandoned) {
         download_.Phase = TDownloadPhase::Idle;
-        Report("Záznamy nebyly uloženy, pozice záznamů PC nezměněna");
-        MessageDlg("Chyba při ukládání záznamů:\n" + outcome.Error +
-                       "\nPozice záznamů v regulátoru nebyla změněna, záznamy se načtou znovu.",
-                   TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+        TellStoredWithoutPosition(events_, outcome);
         return;
     }
     if (download_.Cancelled)
-        Report(CancelledText(outcome.Appended + outcome.Replaced + outcome.Unchanged));
+        Report(CancelledText(Stored(outcome)));
     WriteReadPosition();
 }
 

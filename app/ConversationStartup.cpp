@@ -8,12 +8,10 @@
 #include "core/RegisterTables.h"
 #include "core/RegulatorReplies.h"
 #include "core/Telegram.h"
-#include "platform/Cp1250.h"
 #include "platform/DateTime.h"
 #include "platform/SerialLine.h"
 #include "platform/TickClock.h"
 
-#include <algorithm>
 #include <map>
 
 namespace zeko {
@@ -66,12 +64,6 @@ const std::map<uint16_t, IdentStep>& IdentChain() {
         {Registers::IdentText4, {reg8::IdentText4, {tlg::KindSettings, reg8::OutputCount}}},
     };
     return chain;
-}
-
-// The text of an identification reply: its bytes as Windows-1250 characters.
-std::string IdentText(const TReplyHeader& reply) {
-    std::string raw(reinterpret_cast<const char*>(reply.Data), static_cast<size_t>(std::max(reply.DataLength, 0)));
-    return Cp1250ToUtf8(raw);
 }
 
 } // namespace
@@ -152,7 +144,7 @@ void TConversation::HandleIdentReply(const TReplyHeader& reply) {
     link_.DropIfLastSent(StationPC, StationRegulator, 0, tlg::KindIdent, step->second.Index);
     events_.StepProgress(TProgressKind::SettingsRead);
     const int n = step->second.Index - reg8::IdentText1;
-    state_.IdentTexts[static_cast<size_t>(n)] = IdentText(reply);
+    state_.IdentTexts[static_cast<size_t>(n)] = DecodeIdentText(reply.Data, reply.DataLength);
     events_.IdentText(n + 1, state_.IdentTexts[static_cast<size_t>(n)]);
     QueueRead(step->second.Next.Mode, step->second.Next.Index);
 }

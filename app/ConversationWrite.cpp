@@ -87,6 +87,8 @@ void TConversation::EndSettingsWrite(const std::string& status) {
 TClockBytes TConversation::PackPcDateTime() const { return EncodeClock(PcClock()); }
 
 void TConversation::SetRegulatorClock() {
+    if (phase_ == TConversationPhase::Closed)
+        return;
     const TClockBytes clock = PackPcDateTime();
     link_.QueueTelegram(StationPC, StationRegulator, 1, tlg::KindWorking, Registers::Clock, clock, 0);
     link_.SendNext();

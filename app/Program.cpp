@@ -27,9 +27,9 @@
 
 namespace zeko {
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, const char* packageVersion) {
     // Before anything is made: "zeko --version" needs no display.
-    if (const std::optional<int> answered = AnswerCommandLine(argc, argv, stdout, stderr))
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv, packageVersion, stdout, stderr))
         return *answered;
     QApplication app(argc, argv);
     // Czech whatever the session's locale: the standard dialogs (Qt's translations,

@@ -4,6 +4,7 @@
 // window, the progress box, the measurement choice), then the event loop.
 namespace zeko {
 
-int RunProgram(int argc, char** argv);
+// `packageVersion`: the package version of the build, which --version shows.
+int RunProgram(int argc, char** argv, const char* packageVersion);
 
 } // namespace zeko

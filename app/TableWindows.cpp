@@ -10,6 +10,7 @@
 #include "dialogs/info.h"
 #include "graph/archiv.h"
 #include "platform/FormatPatterns.h"
+#include "platform/StringRestrictWarning.h"
 #include "platform/qt/MdiChild.h"
 #include "platform/qt/MenuBarLayoutHold.h"
 #include "tables/MesicniTabulka.h"
@@ -67,6 +68,7 @@ void TTableWindows::OpenDayTable() { Open(dayForm_, DayTableOpen)->repaint(); }
 void TTableWindows::OpenMonthTable() { Open(monthForm_, MonthTableOpen); }
 void TTableWindows::OpenYearTable() { Open(yearForm_, YearTableOpen); }
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 void TTableWindows::OpenArchive(bool Today) {
     if (ArchiveOpen && archiveForm_) {
         Open(archiveForm_, true);
@@ -85,6 +87,7 @@ void TTableWindows::OpenArchive(bool Today) {
         };
     form->Setup(Today);
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 bool TTableWindows::HandleMessage(const TMessage& message) {
     switch (message.Msg) {

@@ -19,6 +19,7 @@
 #include "platform/FormatPatterns.h"
 #include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
+#include "platform/MainThread.h"
 #include "platform/Notifier.h"
 #include "platform/ProgramDir.h"
 #include "platform/qt/FontTable.h"
@@ -148,6 +149,8 @@ THlavniForm::~THlavniForm() {
     // The timers end before the objects their events use.
     Tmr_SendTLG.reset();
     Tmr_Program.reset();
+    // The outcome of a save still running has nobody to tell it to.
+    MainThread().CancelFor(&host_);
     FreeSharedObjects();
 }
 
@@ -430,11 +433,14 @@ void THlavniForm::cmComClick(int tag) {
         OpenSamePortAgain();
         return;
     }
-    // A settings write under way is cut short by the change: the question says so.
-    const bool writing = conversation_ && conversation_->SettingsWriteRunning();
-    if (writing ? !MayCutSettingsWrite("Chcete přesto změnit komunikační port?")
-                : MessageDlg("Chcete opravdu změnit komunikační port?", TMsgDlgType::mtWarning,
-                             TMsgDlgButtons::mbYesNo) != TModalResult::mrYes)
+    // A settings write or a download under way is cut short by the change: the
+    // question says so.
+    const bool busy = conversation_ && (conversation_->SettingsWriteRunning() ||
+                                        conversation_->DownloadPhase() == TDownloadPhase::ReadingRecords);
+    const std::string goOn = "Chcete přesto změnit komunikační port?";
+    if (busy ? !(MayCutSettingsWrite(goOn) && MayEndDownload(goOn))
+             : MessageDlg("Chcete opravdu změnit komunikační port?", TMsgDlgType::mtWarning,
+                          TMsgDlgButtons::mbYesNo) != TModalResult::mrYes)
         return;
     ComPort = tag + 1;
     TickComItem();
@@ -547,7 +553,8 @@ void THlavniForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!MayCutSettingsWrite("Chcete program přesto ukončit?")) {
+    const std::string goOn = "Chcete program přesto ukončit?";
+    if (!MayCutSettingsWrite(goOn) || !MayEndDownload(goOn)) {
         event->ignore();
         return;
     }
@@ -563,8 +570,9 @@ void THlavniForm::FormClose() {
     } catch (const EIniFileException& e) {
         MessageDlg(e.what(), TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
     }
-    // No downloaded record is lost by closing.
+    // No downloaded record is lost by closing, and a save that failed is told.
     WaitForSavingThreads();
+    TellSavesUnderWay();
     FreeSharedObjects();
 }
 

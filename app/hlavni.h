@@ -9,6 +9,7 @@
 // requests TTableWindows answers (hlavniTables.cpp, app/TableWindows.h). Registered
 // under the class name "THlavniForm", so other windows post their requests to it.
 #include "app/Conversation.h"
+#include "core/RecordSaving.h"
 #include "dialogs/online.h"
 #include "platform/WindowMessages.h"
 
@@ -17,8 +18,10 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -180,6 +183,11 @@ public:
     // ---- record download (hlavniConversation.cpp) ----
     void cmNactiZaznamyClick();
     void Btn_PrerusZaznamyClick();
+    // While records are being read: the Yes/No question that names the download
+    // and how far it is, ending in `question`; on Yes the download ends for good,
+    // what was read is stored and no position is written. True when no records are
+    // being read or the user said Yes.
+    bool MayEndDownload(const std::string& question);
     void ShowDownloadProgress(int count, const std::string& text);
     void HideDownloadProgress();
 
@@ -216,12 +224,26 @@ private:
         void SaveRecords(const TRecordList& records) override;
         void RegulatorAnswering(bool answering) override;
         void SettingsWriteEnded() override;
+        void AnotherRegulator() override;
 
     private:
         THlavniForm& form_;
     };
     void CreateConversation();
     void FreeConversation();
+    // Another regulator answers on the port that came back: the port is opened
+    // anew as after choosing it, once no dialog and no evaluation holds the
+    // conversation's objects (unless another port was chosen meanwhile).
+    void RestartForAnotherRegulator(const std::weak_ptr<TConversation>& ended, int delayMs = 0);
+    // The saves of downloaded records not yet told; their outcome goes to the
+    // conversation that started them, or, when it is gone, to the status line.
+    struct TSaveUnderWay {
+        std::shared_future<TSaveOutcome> Outcome;
+        std::weak_ptr<TConversation> Conversation;
+    };
+    void TellSave(std::shared_ptr<TSaveUnderWay> save);
+    // At close: every save has ended; those not told yet are told now.
+    void TellSavesUnderWay();
 
     QMdiArea* mdiArea_ = nullptr;
     QActionGroup* comGroup_ = nullptr;
@@ -232,6 +254,7 @@ private:
     // Shared with the saving threads' calls back only as a weak reference: a save
     // that ends after a port change writes no position to the new conversation.
     std::shared_ptr<TConversation> conversation_;
+    std::vector<std::shared_ptr<TSaveUnderWay>> savesUnderWay_;
     // The live-values window while it exists; it goes with the window's children,
     // which may be after this window's own part is gone.
     QPointer<TOnlineForm> onlineForm_;

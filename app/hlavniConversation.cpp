@@ -7,6 +7,7 @@
 
 #include "app/Conversation.h"
 #include "app/TestHook.h"
+#include "app/evaluation/TableRequests.h"
 #include "core/Komunikace.h"
 #include "core/PollingList.h"
 #include "core/ProgramGlobals.h"
@@ -15,12 +16,15 @@
 #include "core/ZekoMessages.h"
 #include "dialogs/online.h"
 #include "platform/MainThread.h"
+#include "platform/Notifier.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace zeko {
 
@@ -84,14 +88,60 @@ void THlavniForm::TConversationHost::RegulatorAnswering(bool) {
 void THlavniForm::TConversationHost::SettingsWriteEnded() { form_.SaveConfirmedSettings(); }
 
 void THlavniForm::TConversationHost::SaveRecords(const TRecordList& records) {
-    const std::weak_ptr<TConversation> conversation = form_.conversation_;
+    auto save = std::make_shared<TSaveUnderWay>();
+    save->Conversation = form_.conversation_;
+    form_.savesUnderWay_.push_back(save);
+    // The outcome is told also when the conversation has ended meanwhile (the port
+    // changed, another regulator answered): a failure is never left untold.
+    THlavniForm& form = form_;
+    const std::weak_ptr<TSaveUnderWay> told = save;
     TZEKOSavingThread saver(
         records, "",
-        [conversation](const TSaveOutcome& outcome) {
-            if (const auto alive = conversation.lock())
-                alive->RecordsSaved(outcome);
+        [&form, told](const TSaveOutcome&) {
+            if (const auto alive = told.lock())
+                form.TellSave(alive);
         },
-        form_.conversation_.get());
+        this);
+    save->Outcome = saver.Result();
+}
+
+void THlavniForm::TConversationHost::AnotherRegulator() {
+    // Not inside the reply being handled: the conversation that handles it goes.
+    form_.RestartForAnotherRegulator(form_.conversation_);
+}
+
+void THlavniForm::TellSave(std::shared_ptr<TSaveUnderWay> save) {
+    std::erase(savesUnderWay_, save);
+    const TSaveOutcome outcome = save->Outcome.get();
+    if (const auto conversation = save->Conversation.lock())
+        conversation->RecordsSaved(outcome);
+    else
+        TellStoredWithoutPosition(host_, outcome);
+}
+
+void THlavniForm::TellSavesUnderWay() {
+    // Their posted outcomes would come after the window is gone.
+    MainThread().CancelFor(&host_);
+    while (!savesUnderWay_.empty())
+        TellSave(savesUnderWay_.front());
+}
+
+void THlavniForm::RestartForAnotherRegulator(const std::weak_ptr<TConversation>& ended, int delayMs) {
+    QTimer::singleShot(delayMs, this, [this, ended] {
+        // Another port chosen meanwhile has its own conversation.
+        if (ended.expired() || ended.lock() != conversation_)
+            return;
+        // A dialog or an evaluation may use the objects that the restart makes anew
+        // (the device list, the regulator's state): the restart waits for them.
+        if (QApplication::activeModalWidget() != nullptr || TableRequestRunning()) {
+            RestartForAnotherRegulator(ended, 100);
+            return;
+        }
+        // The port is free for the conversation opened anew, whoever still holds
+        // the ended one.
+        conversation_->Link().Port->Disconnect();
+        RestartConversation();
+    });
 }
 
 void THlavniForm::CreateConversation() {
@@ -114,7 +164,6 @@ void THlavniForm::CreateConversation() {
 void THlavniForm::FreeConversation() {
     if (!conversation_)
         return;
-    MainThread().CancelFor(conversation_.get());
     Komunikace = nullptr;
     CurrentState = nullptr;
     EditedSettings = nullptr;
@@ -172,6 +221,21 @@ void THlavniForm::cmNactiZaznamyClick() {
 void THlavniForm::Btn_PrerusZaznamyClick() {
     Btn_PrerusZaznamy->setEnabled(false);
     conversation_->CancelDownload();
+}
+
+bool THlavniForm::MayEndDownload(const std::string& question) {
+    if (!conversation_ || conversation_->DownloadPhase() != TDownloadPhase::ReadingRecords)
+        return true;
+    const TConversation& c = *conversation_;
+    if (MessageDlg("Probíhá načítání záznamů, načteno " + std::to_string(c.RecordsRead()) + " z " +
+                       std::to_string(c.RecordsToRead()) +
+                       ".\nNačtené záznamy se uloží, zbylé se načtou příště.\n" + question,
+                   TMsgDlgType::mtWarning, TMsgDlgButtons::mbYesNo) != TModalResult::mrYes)
+        return false;
+    // The download may have gone on, or ended, while the question was open.
+    if (conversation_)
+        conversation_->AbandonDownload();
+    return true;
 }
 
 void THlavniForm::ShowDownloadProgress(int count, const std::string& text) {

@@ -44,6 +44,14 @@ void THlavniForm::cmNastaveniRegulatoruClick() {
     form.LoadControls();
     if (form.ShowModal() != ModalResults::Ok)
         return;
+    // The port came back meanwhile with another regulator behind it: the edit
+    // began from the settings of the one before.
+    if (conversation->Phase() == TConversationPhase::Closed) {
+        MessageDlg("Nastavení nebylo zapsáno: na sériovém portu nyní odpovídá jiný regulátor, "
+                   "jeho nastavení se načte znovu.",
+                   TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+        return;
+    }
     try {
         form.StoreControls();
         conversation->State().SaveToIni(ProgramFile(SettingsAsRead));

@@ -1,6 +1,7 @@
 #include "controls/AppUtils.h"
 
 #include "controls/StrUtils.h"
+#include "platform/StringRestrictWarning.h"
 #include "platform/qt/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -144,10 +145,12 @@ void IniEraseSection(const TIniObject& ini, const std::string& section) {
         (*file)->EraseSection(section);
 }
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 std::string ScreenSizeSuffix() {
     const TScreenInfo screen = ScreenInfo();
     return "(" + std::to_string(screen.Width) + "x" + std::to_string(screen.Height) + ")";
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 std::string ReadPosStr(const TIniObject& ini, const std::string& section, const std::string& key) {
     const std::string sized = IniReadString(ini, section, key + ScreenSizeSuffix(), "");

@@ -267,7 +267,8 @@ void TCustomDateEdit::KeyPress(char32_t& key) {
     if (dateKey && PopupVisible()) {
         Popup()->KeyPress(key);
         key = 0;
-    } else if (dateKey && DirectInput()) {
+    } else if (dateKey && DirectInput() && !TypingText()) {
+        // Commands when typed; pasted or dropped, characters the mask refuses.
         if (key == U'T' || key == U't')
             ApplyDate(Today());
         key = 0;

@@ -3,6 +3,7 @@
 #include "core/BinaryData.h"
 #include "core/Calendar.h"
 #include "core/PowerFactor.h"
+#include "platform/Cp1250.h"
 
 #include <algorithm>
 
@@ -268,6 +269,10 @@ TPointerBytes EncodePointerBlock(const TRecordPointers& p) {
     b[L::Flag] = p.Flag;
     WriteInt24LE(&b[L::OldestUnread], p.OldestUnread);
     return b;
+}
+
+std::string DecodeIdentText(const uint8_t* data, int length) {
+    return Cp1250ToUtf8(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(std::max(length, 0))));
 }
 
 bool DecodeRecordPointers(const uint8_t* d, int length, TZEKO& s) {

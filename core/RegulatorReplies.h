@@ -40,6 +40,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zeko {
@@ -134,6 +135,9 @@ bool DecodeLastSettingsBlock(const uint8_t* data, int length, TZEKO& state);
 // and the clock fields keep the last valid reading.
 bool DecodeClock(const uint8_t* data, int length, TZEKO& state, uint32_t tick);
 bool DecodeRecordPointers(const uint8_t* data, int length, TZEKO& state);
+// An identification text: every data byte of its reply as a Windows-1250
+// character, unchanged (in UTF-8).
+std::string DecodeIdentText(const uint8_t* data, int length);
 
 // A settings reply of the start-up reading (registers 0x0E02 .. 0x0E70); false when
 // the register is none of them or the reply is too short. InputFunctions also sets

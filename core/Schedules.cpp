@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/Notifier.h"
 #include "platform/ProgramDir.h"
+#include "platform/StringRestrictWarning.h"
 #include "platform/TextFiles.h"
 
 #include <algorithm>
@@ -133,6 +134,7 @@ std::string HistoryFaultText(const THistoryLoad& Load) {
     return text + "\nPoškozená místa nebyla použita.";
 }
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 std::string HistoryLoadMessage(const std::vector<THistoryLoad>& Loads) {
     std::string text = HistoryLoadErrorText;
     for (const THistoryLoad& load : Loads)
@@ -140,6 +142,7 @@ std::string HistoryLoadMessage(const std::vector<THistoryLoad>& Loads) {
             text += "\n" + HistoryFaultText(load);
     return text;
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 void FreeHistory(THistoryList& List) { List.clear(); }
 

@@ -1,5 +1,10 @@
 #include "core/Zeko.h"
 
+#include "core/TextHelpers.h"
+#include "platform/TextFiles.h"
+
+#include <vector>
+
 namespace zeko {
 
 TZEKO* CurrentState = nullptr;
@@ -34,6 +39,14 @@ void TZEKO::AssignTo(TZEKO& dest) const {
     dest.Switches = Switches;
     dest.SensitivityIndex = SensitivityIndex;
     dest.UnderWait = UnderWait;
+}
+
+std::string TypeAndSerialText(const std::string& type, const std::string& serial) {
+    std::vector<std::string> shown;
+    for (const std::string* text : {&type, &serial})
+        if (std::string trimmed = TrimBlanks(text->substr(0, text->find('\0'))); !trimmed.empty())
+            shown.push_back(std::move(trimmed));
+    return Joined(shown, ", ");
 }
 
 } // namespace zeko

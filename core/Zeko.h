@@ -108,6 +108,10 @@ inline constexpr const char* RegulationSection = "Regulace";
 // The twelve regulation keys in the order written.
 extern const std::array<TRegulationKey, 12> RegulationKeys;
 
+// The regulator's type and serial number (identification texts 1 and 2) as they
+// are shown: without their padding, joined by ", "; empty before they were read.
+std::string TypeAndSerialText(const std::string& type, const std::string& serial);
+
 // The two program-wide instances, created by the main window: as read from the
 // regulator, and as being edited or written.
 extern TZEKO* CurrentState;

@@ -54,7 +54,22 @@ QStringList Numbers(int first, int last) {
 }
 
 bool IsDigit(char32_t key) { return key >= U'0' && key <= U'9'; }
-bool IsDecimalSeparator(char32_t key) { return key == static_cast<char32_t>(FormatSettings().DecimalSeparator); }
+char32_t DecimalSeparator() { return static_cast<char32_t>(FormatSettings().DecimalSeparator); }
+
+// The keys of a decimal number: digits, backspace, the decimal separator and, when
+// `minus`, a minus sign. A "." stands for the separator, whatever the locale's is
+// (a keypad's decimal key gives it); any other key is dropped.
+void FilterDecimalKey(char32_t& key, bool minus) {
+    if (key == U'.')
+        key = DecimalSeparator();
+    if (!(IsDigit(key) || key == CH_BACK || key == DecimalSeparator() || (minus && key == U'-')))
+        key = 0;
+}
+
+void FilterWholeKey(char32_t& key) {
+    if (!(IsDigit(key) || key == CH_BACK))
+        key = 0;
+}
 
 } // namespace
 
@@ -98,8 +113,8 @@ void TCheckedEdit::KeyPress(char32_t& key) {
         focusNextChild();
         return;
     }
-    if (KeyFilter && EditsText(key) && !KeyFilter(key))
-        key = 0;
+    if (KeyFilter && EditsText(key))
+        KeyFilter(key);
     TCustomMaskEdit::KeyPress(key);
 }
 
@@ -254,8 +269,11 @@ void TNastaveniForm::CreateVystupyPage() {
     type->SetItems({"L", "C"});
     type->SetDropDownList(true);
     type->SetColumnHAlignment(taCenter);
+    // Every way a type changes runs the rule: a cell selected, its text set (typed,
+    // pasted, deleted) and an item taken from the list or the suggestion.
     Hg_Typ->OnSelectCell = [this](TCustomGrid*, int, int row, bool&) { MakeTypesContiguous(row); };
     Hg_Typ->OnSetEditText = [this](TCustomGrid*, int, int row, const std::string&) { MakeTypesContiguous(row); };
+    Hg_Typ->OnComboSelection = [this](THyperGrid*, int, int row) { MakeTypesContiguous(row); };
 
     const auto valueGrid = [&](const char* name, int x, int w) {
         auto* grid = new TStringAlignGrid(p);
@@ -272,8 +290,8 @@ void TNastaveniForm::CreateVystupyPage() {
         grid->SetAlignment(alRight);
         // Both grids take the same characters.
         grid->OnKeyPress = [](TCustomGrid*, char32_t& key) {
-            if (EditsText(key) && !(IsDigit(key) || key == CH_BACK || IsDecimalSeparator(key)))
-                key = 0;
+            if (EditsText(key))
+                FilterDecimalKey(key, false);
         };
         return grid;
     };
@@ -334,7 +352,7 @@ void TNastaveniForm::CreateButtons() {
 }
 
 void TNastaveniForm::SetUpBandEdit(TCheckedEdit* edit, TBandEdge edge, TCheckedEdit* neighbour) {
-    edit->KeyFilter = [](char32_t key) { return IsDigit(key) || key == U'-' || key == CH_BACK || IsDecimalSeparator(key); };
+    edit->KeyFilter = [](char32_t& key) { FilterDecimalKey(key, true); };
     edit->ExitCheck = [this, edit, edge, neighbour] {
         if (!bandsLoaded_)
             return;
@@ -345,9 +363,10 @@ void TNastaveniForm::SetUpBandEdit(TCheckedEdit* edit, TBandEdge edge, TCheckedE
 
 void TNastaveniForm::SetUpNumberEdit(TCheckedEdit* edit, const TNumberCheck& check) {
     // A number shown with decimals takes the decimal separator too.
-    edit->KeyFilter = [decimals = check.Decimals > 0](char32_t key) {
-        return IsDigit(key) || key == CH_BACK || (decimals && IsDecimalSeparator(key));
-    };
+    if (check.Decimals > 0)
+        edit->KeyFilter = [](char32_t& key) { FilterDecimalKey(key, false); };
+    else
+        edit->KeyFilter = FilterWholeKey;
     edit->ExitCheck = [edit, check] { edit->SetText(CheckNumber(edit->Text(), check)); };
 }
 

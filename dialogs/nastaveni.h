@@ -36,16 +36,16 @@ class TZEKO;
 
 // An edit whose text is checked when it is left: a check that raises the conversion
 // error keeps the focus in the edit and shows the error. Enter moves on to the next
-// control; KeyFilter says which characters may be typed. It has a meta object of its
-// own, so that the form's findChildren finds its checked edits and no other line
-// edit (such as a grid's cell editor).
+// control; KeyFilter drops (sets to 0) or replaces each character typed. It has a
+// meta object of its own, so that the form's findChildren finds its checked edits
+// and no other line edit (such as a grid's cell editor).
 class TCheckedEdit : public TCustomMaskEdit {
     Q_OBJECT
 public:
     explicit TCheckedEdit(const char* name, QWidget* parent);
 
     std::function<void()> ExitCheck;
-    std::function<bool(char32_t)> KeyFilter;
+    std::function<void(char32_t& key)> KeyFilter;
     // The error of a text that leaves a place of the mask blank; empty: the masked
     // edit's own.
     std::string IncompleteError;
@@ -126,8 +126,8 @@ public:
     void Btn_ZapisNastaveniClick();
     void Btn_UlozNastaveniClick();
     void Btn_NactiNastaveniClick();
-    // The inductive outputs form the first block: an "L" in `row` makes the rows
-    // above "L", a "C" the rows below "C".
+    // The inductive outputs form one block from output 1: an "L" in `row` makes the
+    // rows above "L", a "C" the rows below "C", and the rows past the block "C".
     void MakeTypesContiguous(int row);
     // The fault delay is edited only while the last output serves as fault output.
     void ApplyFaultOutputRule();

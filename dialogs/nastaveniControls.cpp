@@ -144,13 +144,23 @@ void TNastaveniForm::StoreControlsInto(TZEKO& s) const {
 }
 
 void TNastaveniForm::MakeTypesContiguous(int row) {
-    const std::string& type = Hg_Typ->Cells(0, row);
-    if (type == Inductive)
-        for (int above = 0; above < row; ++above)
-            Hg_Typ->SetCells(0, above, Inductive);
-    else if (type == Capacitive)
-        for (int below = row + 1; below < MaxOutputs; ++below)
-            Hg_Typ->SetCells(0, below, Capacitive);
+    const auto inductive = [this](int r) { return Hg_Typ->Cells(0, r) == Inductive; };
+    // The block runs from output 1 down to an "L" and the "L"s right below it, or
+    // over the "L"s above a "C"; any other text (a type deleted) counts as "C".
+    int block = 0;
+    if (inductive(row)) {
+        block = row + 1;
+        while (block < MaxOutputs && inductive(block))
+            ++block;
+    } else {
+        while (block < row && inductive(block))
+            ++block;
+    }
+    for (int r = 0; r < MaxOutputs; ++r) {
+        const char* type = r < block ? Inductive : Capacitive;
+        if (Hg_Typ->Cells(0, r) != type)
+            Hg_Typ->SetCells(0, r, type);
+    }
 }
 
 void TNastaveniForm::ApplyFaultOutputRule() {

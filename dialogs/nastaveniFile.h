@@ -1,18 +1,21 @@
 #pragma once
 // A settings file of the user's choice as the settings dialog loads it ("Načti
 // nast."): its section "Regulace" is taken only when it is a settings file and every
-// value in it is one the dialog takes as typed; otherwise nothing of it is taken and
-// the user is told why, with the file and the keys named.
+// value in it is one that "Ulož nast." may write; otherwise nothing of it is taken
+// and the user is told why, with the file and the keys named.
+//
+// What "Ulož nast." writes is what the dialog holds, and the dialog holds what the
+// regulator holds: a backup of the settings as read loads back as it was saved,
+// whatever the regulator had (both bands at 0,872, regulation times of 0). So a value
+// passes when it fits the regulator's field: a band edge any code, in any order of
+// the edges (the edits' rules apply to what is typed), regulation times 0 to 65535,
+// "Pouzij P2" 0 or 1 (its two radio buttons), the speed type any byte; the band
+// times 00:00 to 23:59, the only times the dialog confirms or saves.
 //
 // A settings file holds all twelve keys of "Regulace". A missing key is not filled in
 // with the reader's default: each default (the second band on from 00:00 to 00:00,
 // regulation times of 1 s, linear speeds) would go to the regulator as if the file
-// held it. A value passes when the check of its edit, list or radio group leaves it
-// as it stands: a band's lower edge below its centre, its centre above its lower
-// edge and its upper edge above its centre (in code order, as each edit's check
-// judges it, so that a lower edge and a centre both of code 0 do not pass),
-// regulation times 1 to 65535, band times 00:00 to 23:59, "Pouzij P2" 0 or 1 (its
-// two radio buttons), the other values within their bytes.
+// held it.
 //
 // No Qt: the fuzz entry of the loader drives it too.
 #include <cstdint>
@@ -27,7 +30,7 @@ enum class TSettingsFileFault : uint8_t {
     None,             // loaded
     Unreadable,       // a folder, a file that is gone or cannot be read
     NotSettingsFile,  // "Regulace" or some of its keys missing
-    InvalidValues,    // values the dialog would not take as typed
+    InvalidValues,    // values no save writes: beyond their fields, band times outside the day
 };
 
 struct TSettingsFileCheck {

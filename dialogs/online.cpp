@@ -10,6 +10,7 @@
 #include "platform/FormatPatterns.h"
 #include "platform/FormatSettings.h"
 #include "platform/Notifier.h"
+#include "platform/StringRestrictWarning.h"
 #include "platform/qt/FontTable.h"
 #include "platform/qt/QtJpeg.h"
 #include "platform/qt/QtText.h"
@@ -303,6 +304,7 @@ std::array<QLabel*, 12> TOnlineForm::RegulatorLabels() const {
             Lbl_PasmoRegulace, Lbl_ZnakRegulace,        Lbl_AktCasZaznamu,     Lbl_AktDTRegulatoru};
 }
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 std::string TOnlineForm::ValuesText() const {
     std::string text;
     for (const QLabel* label : RegulatorLabels())
@@ -311,6 +313,7 @@ std::string TOnlineForm::ValuesText() const {
         text += "|" + Lbl_StareHodnoty->text().toStdString();
     return text;
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 void TOnlineForm::Guarded(int block, const char* message, const std::function<void()>& body) {
     bool& failing = failing_[static_cast<size_t>(block)];

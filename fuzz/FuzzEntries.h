@@ -31,7 +31,7 @@ bool GridPropertyStream(const uint8_t* data, size_t size);
 
 // A settings file of the input's bytes loaded by the settings dialog: refused with
 // nothing changed and the file named, or taken exactly as its reader reads it with
-// every value one the dialog takes as typed.
+// every value one the dialog's save may write.
 bool SettingsFileLoader(const uint8_t* data, size_t size);
 
 // "Zarizeni.ini" of the input's bytes: four whole channels whatever the file holds,

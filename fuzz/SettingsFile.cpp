@@ -1,12 +1,11 @@
 // Fuzz entry of the settings dialog's file loader ("Načti nast."): a settings file of
 // the input's bytes is loaded over settings of an installation. A file refused
 // changes nothing and is named in its message; a file taken gives exactly what the
-// file's reader reads, every value one the dialog takes as typed, and what it gave
+// file's reader reads, every value one the dialog's save may write, and what it gave
 // is saved and loaded back the same.
 #include "fuzz/FuzzEntries.h"
 #include "fuzz/ScratchFiles.h"
 
-#include "core/PowerFactor.h"
 #include "core/Zeko.h"
 #include "dialogs/nastaveniChecks.h"
 #include "dialogs/nastaveniFile.h"
@@ -54,24 +53,11 @@ bool SameOthers(const TZEKO& a, const TZEKO& b) {
     return a.OutputCount == b.OutputCount && a.OutputValues == b.OutputValues && a.MeterConstants == b.MeterConstants;
 }
 
-// The band edits leave the edge as it stands.
-bool EdgeKept(TBandEdge kind, uint8_t edge, uint8_t neighbour) {
-    return CosPhiToByte(CheckBandValue(kind, CosPhiFromByte(edge), CosPhiFromByte(neighbour))) == edge;
-}
-
-bool TakenAsTyped(const TZEKO& s) {
-    const auto bandKept = [](uint8_t low, uint8_t centre, uint8_t high) {
-        return EdgeKept(TBandEdge::Lower, low, centre) && EdgeKept(TBandEdge::Centre, centre, low) &&
-               EdgeKept(TBandEdge::Upper, high, centre);
-    };
-    const auto timeKept = [](uint16_t minutes) { return BandTimeMinutes(BandTimeText(minutes)) == minutes; };
-    const auto speedKept = [](uint16_t speed) {
-        const std::string typed = std::to_string(speed);
-        return CheckNumber(typed, NumberChecks::RegulationTime) == typed;
-    };
-    return bandKept(s.BandLow, s.BandCentre, s.BandHigh) && bandKept(s.Band2Low, s.Band2Centre, s.Band2High) &&
-           timeKept(s.Band2Start) && timeKept(s.Band2End) && speedKept(s.SpeedUnder) && speedKept(s.SpeedOver) &&
-           s.UseBand2 <= 1;
+// A value "Ulož nast." may write: the band times within the day, "Pouzij P2" one of
+// its two buttons; the rest fits its field by its type.
+bool Saveable(const TZEKO& s) {
+    const auto inDay = [](uint16_t minutes) { return BandTimeMinutes(BandTimeText(minutes)) == minutes; };
+    return inDay(s.Band2Start) && inDay(s.Band2End) && s.UseBand2 <= 1;
 }
 
 } // namespace
@@ -90,7 +76,7 @@ bool SettingsFileLoader(const uint8_t* data, size_t size) {
     TZEKO read = before;
     read.LoadFromIni(path);
     read.SpeedType = static_cast<uint8_t>((read.SpeedType & ListBits) | (before.SpeedType & ~ListBits));
-    if (!SameRegulation(loaded, read) || !SameOthers(loaded, before) || !TakenAsTyped(loaded))
+    if (!SameRegulation(loaded, read) || !SameOthers(loaded, before) || !Saveable(loaded))
         return false;
 
     const std::string again = ScratchDir() + "again.set";

@@ -95,6 +95,11 @@ constexpr double CoordinateMargin = 2000;
 constexpr int LegendLeftGap = 5;
 constexpr int LegendRightGap = 3;
 
+// A band of 256 rows holds 2.2 MB of a picture 2200 pixels wide; the page of 1650
+// rows is 7 of them.
+inline constexpr int DefaultPictureBandRows = 256;
+
+
 class TFullOkno : public TGraphicControl {
 public:
     explicit TFullOkno(QWidget* AOwner);
@@ -344,6 +349,8 @@ public:
     bool PrinterSetup();
     static constexpr int PictureWidth = 2200;
     static constexpr int PictureHeight = 1650;
+    // Rows of the picture painted and encoded at a time (SavePictureAsJpeg).
+    int PictureBandRows = DefaultPictureBandRows;
 
 protected:
     // Copies the whole buffer onto the control's canvas; after a change the
@@ -421,10 +428,11 @@ private:
 using TPictureBandPainter = std::function<void(QImage& band, int top)>;
 // Saves a picture of Width × Height pixels as a JPEG file with quality 100, and when
 // that fails with 80, 60 and 40; after the last failure the user is told "Chyba při
-// ukládání souboru". The picture is painted and encoded a band of rows at a time,
-// so that the whole of it is never in memory. `write` writes the encoded bytes (the
-// file system's writer when empty).
+// ukládání souboru". The picture is painted and encoded a band of `bandRows` rows at
+// a time, so that the whole of it is never in memory. `write` writes the encoded
+// bytes (the file system's writer when empty).
 bool SavePictureAsJpeg(int Width, int Height, const TPictureBandPainter& paint, const std::string& FileName,
-                       const std::function<bool(std::span<const uint8_t>, int quality)>& write = {});
+                       const std::function<bool(std::span<const uint8_t>, int quality)>& write = {},
+                       int bandRows = DefaultPictureBandRows);
 
 } // namespace zeko::graph

@@ -162,7 +162,7 @@ bool TFullOkno::RunPrint(bool ToPicture, const std::string& FileName,
                 draw(picture);
                 canvas.EndPaint();
             },
-            FileName);
+            FileName, {}, PictureBandRows);
     }
     TCanvas canvas;
     BufferCanvas = &canvas;
@@ -506,11 +506,8 @@ void TFullOkno::AlternatePage(bool Colour, const TDeviceMetrics& device) {
 // ---------------------------------------------------------------- the picture file
 
 bool SavePictureAsJpeg(int Width, int Height, const TPictureBandPainter& paint, const std::string& FileName,
-                       const std::function<bool(std::span<const uint8_t>, int quality)>& write) {
-    // A band of 256 rows holds 2.2 MB of a picture 2200 pixels wide; the page of
-    // 1650 rows is 7 of them.
-    constexpr int BandRows = 256;
-    QImage band(std::max(Width, 1), std::clamp(Height, 1, BandRows), QImage::Format_RGB32);
+                       const std::function<bool(std::span<const uint8_t>, int quality)>& write, int bandRows) {
+    QImage band(std::max(Width, 1), std::clamp(Height, 1, std::max(bandRows, 1)), QImage::Format_RGB32);
     for (const int quality : {100, 80, 60, 40}) {
         TJpegEncoder encoder(Width, Height, QImageRgb32Layout, quality);
         for (int top = 0; top < Height; top += band.height()) {

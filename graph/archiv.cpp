@@ -6,7 +6,6 @@
 #include "core/PripojenaZarizeniUnit.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuarterHours.h"
-#include "core/TextHelpers.h"
 #include "core/Zeko.h"
 #include "core/ZekoMessages.h"
 #include "graph/ArchivGlyphs.h"
@@ -15,7 +14,6 @@
 #include "platform/FormatPatterns.h"
 #include "platform/Notifier.h"
 #include "platform/ProgramDir.h"
-#include "platform/TextFiles.h"
 #include "platform/qt/QtText.h"
 
 #include <QButtonGroup>
@@ -59,13 +57,7 @@ QToolButton* AddGlyphButton(QWidget* bar, QHBoxLayout* row, const char* name, TA
 std::string RegulatorText() {
     if (CurrentState == nullptr)
         return "";
-    std::vector<std::string> texts;
-    for (size_t n = 0; n < 2; ++n) {
-        const std::string& text = CurrentState->IdentTexts[n];
-        if (std::string shown = TrimBlanks(text.substr(0, text.find('\0'))); !shown.empty())
-            texts.push_back(std::move(shown));
-    }
-    return Joined(texts, ", ");
+    return TypeAndSerialText(CurrentState->IdentTexts[0], CurrentState->IdentTexts[1]);
 }
 
 int RoundedMaximum(double value) {

@@ -85,7 +85,10 @@ void ThgHintWindow::CaptionChanged() {
 
 TPopupListbox::TPopupListbox(QWidget* owner)
     : QListWidget(owner) {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    // A window that never takes activation, as the suggestion window: the editor
+    // keeps the focus and its window stays active, so that the list is not closed
+    // by the editor's loss of focus the moment it shows.
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setFrameStyle(QFrame::Box | QFrame::Plain);

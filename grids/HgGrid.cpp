@@ -8,6 +8,7 @@
 #include "platform/FormatPatterns.h"
 #include "platform/FormatSettings.h"
 #include "platform/Registry.h"
+#include "platform/StringRestrictWarning.h"
 #include "platform/TextFiles.h"
 
 namespace zeko {
@@ -276,6 +277,7 @@ void THyperGrid::Loaded() {
 
 void THyperGrid::GetCellText(const std::string& value, std::string& text) { text = value; }
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 std::string THyperGrid::FormatDisplay(const ThgColumn& column, const std::string& text) const {
     switch (column.FormatType()) {
     case hgfmtNumeric: {
@@ -311,6 +313,7 @@ std::string THyperGrid::FormatDisplay(const ThgColumn& column, const std::string
     default: return text;
     }
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 void THyperGrid::GetDisplayText(int col, int row, std::string& text) {
     GetCellText(Cells(col, row), text);

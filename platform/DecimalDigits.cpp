@@ -1,5 +1,7 @@
 #include "platform/DecimalDigits.h"
 
+#include "platform/StringRestrictWarning.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,6 +9,7 @@
 
 namespace zeko {
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 Decimal ToDecimal(double value) {
     Decimal d;
     d.negative = std::signbit(value) && value != 0;
@@ -24,6 +27,7 @@ Decimal ToDecimal(double value) {
         d.exponent = 1;
     return d;
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 void RoundDigits(Decimal& d, int keep) {
     if (d.digits == "0")

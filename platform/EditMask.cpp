@@ -213,13 +213,4 @@ TEditMask::Edit TEditMask::Erase(const std::u32string& shown, size_t start, size
     return Difference(shown, text, backward ? place : start);
 }
 
-TEditMask::Edit TEditMask::Paste(const std::u32string& shown, size_t start, size_t length,
-                                 const std::u32string& pasted) const {
-    std::u32string text = Blanked(shown, start, length);
-    size_t cursor = start;
-    for (char32_t c : pasted)
-        TypeInto(text, cursor, c);
-    return Difference(shown, text, cursor);
-}
-
 } // namespace zeko

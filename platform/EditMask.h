@@ -62,9 +62,6 @@ public:
     // Backspace (backward) or Delete: a selection is blanked; else the place before
     // (at) the cursor is removed and the rest of its field moves up one place.
     Edit Erase(const std::u32string& shown, size_t start, size_t length, bool backward) const;
-    // The characters of a text typed one after the other; those that fit nowhere
-    // are left out.
-    Edit Paste(const std::u32string& shown, size_t start, size_t length, const std::u32string& text) const;
 
 private:
     enum class Kind { Literal, OptionalDigit, RequiredDigit, OptionalLetter, RequiredLetter };

@@ -22,6 +22,10 @@ std::string SystemErrorText(int error) {
     }
 }
 
+std::string ExportWriteFailure(const std::string& failure) {
+    return "Chyba zápisu do souboru: " + failure + "\nExport nebyl proveden.";
+}
+
 std::string ReadFailureText(int error) {
     switch (error) {
     case EISDIR: return "Je to složka, ne soubor.";

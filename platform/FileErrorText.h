@@ -11,6 +11,11 @@ namespace zeko {
 // in Czech; the system's own text for the rare rest. Capitalised, without a full stop.
 std::string SystemErrorText(int error);
 
+// The message of an export whose file could not be written: "Chyba zápisu do
+// souboru: " + what went wrong (the file and the reason) + "Export nebyl proveden."
+// on a line of its own.
+std::string ExportWriteFailure(const std::string& failure);
+
 // A file that could not be read: the errno of the failed open or read in one short
 // sentence.
 std::string ReadFailureText(int error);

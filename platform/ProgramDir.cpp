@@ -1,5 +1,6 @@
 #include "platform/ProgramDir.h"
 
+#include "platform/StringRestrictWarning.h"
 #include "platform/TextFiles.h"
 
 #include <cerrno>
@@ -86,6 +87,7 @@ std::string FindNameNoCase(const std::string& dir, const std::string& name) {
     return found;
 }
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 std::string ResolvePathNoCase(const std::string& path) {
     std::string result;
     size_t pos = 0;
@@ -112,6 +114,7 @@ std::string ResolvePathNoCase(const std::string& path) {
     }
     return result;
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 std::string ProgramFile(const std::string& relative) {
     return ResolvePathNoCase(ProgramDir() + relative);

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/StringRestrictWarning.h"
 #include "platform/TextFiles.h"
 
 #include <sys/stat.h>
@@ -232,6 +233,7 @@ struct TRegistry::Store {
     }
 };
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 std::string RegistryFilePath() {
     if (PathOverride())
         return *PathOverride();
@@ -246,6 +248,7 @@ std::string RegistryFilePath() {
         base = ".";
     return base + "/zeko/registry.reg";
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 void SetRegistryFilePath(std::optional<std::string> path) { PathOverride() = std::move(path); }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "platform/FileErrorText.h"
 #include "platform/FormatSettings.h"
 #include "platform/Notifier.h"
 #include "platform/TextFiles.h"
@@ -341,7 +342,7 @@ std::optional<std::string> TSheetServer::Activate(const std::string& title) {
     if (failure) {
         if (Tell)
             Tell("Sešit se nepodařilo uložit do souboru " + file + ": " + *failure);
-        return "Chyba zápisu do souboru:" + file + ": " + *failure + "\nExport nebyl proveden.";
+        return ExportWriteFailure(file + ": " + *failure);
     }
     lastFile_ = file;
     if (Tell)

@@ -2,10 +2,14 @@
 
 #include "platform/ProgramDir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,7 +136,7 @@ int WriteWholeFile(const std::string& path, const void* data, size_t size, bool 
 int ReplaceFileContent(const std::string& path, const void* data, size_t size, bool sync, int* besideError) {
     TReplacingFile file(path);
     if (besideError)
-        *besideError = file.OpenError();
+        *besideError = file.Refused() ? 0 : file.OpenError();
     const int error = file.Write(data, size);
     return error != 0 ? error : file.Commit(sync);
 }
@@ -140,6 +144,95 @@ int ReplaceFileContent(const std::string& path, const void* data, size_t size, b
 int ReplaceChosenFile(const std::string& path, const void* data, size_t size) {
     return ReplaceFileContent(path, data, size, false);
 }
+
+namespace {
+
+// A file's own permissions forbid replacing it: as the system judges them for the
+// process; for root, which the system lets write any file, as they stand for the
+// file's owner, so that a file its owner made read-only is not replaced by root
+// either. 0, or the errno of the refusal.
+int WriteRefusal(const std::string& path, const struct stat& st) {
+    if (::geteuid() == 0)
+        return (st.st_mode & S_IWUSR) != 0 ? 0 : EACCES;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+constexpr std::string_view BesideSuffix = ".new";
+
+// The n-th name beside a file: "<name>.new", then "<name>.new2", "<name>.new3"...
+std::string BesideName(const std::string& target, int n) {
+    return target + std::string(BesideSuffix) + (n > 1 ? std::to_string(n) : std::string());
+}
+
+bool IsBesideName(std::string_view entry, std::string_view name) {
+    if (!entry.starts_with(name) || !entry.substr(name.size()).starts_with(BesideSuffix))
+        return false;
+    const std::string_view number = entry.substr(name.size() + BesideSuffix.size());
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A writer holds a lock on its file beside from the moment it makes it until it is
+// renamed or removed; a file beside that no one holds is what a replacement cut short
+// (a program killed while saving) left behind. The lock is taken through a
+// descriptor of its own (`lock`), so that the one written through is closed, and
+// its errors heard, before the rename. False when another holds the file, or took
+// it for such a left-over and removed it the moment it was made.
+bool HoldsItsName(int fd, const std::string& path, int& lock) {
+    lock = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;  // (a file system without locks lets every writer go on)
+    struct stat held{}, named{};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(held, named);
+}
+
+// The old file's owner and group to the new one; where the process may not give
+// the owner, the group alone; where not even that, the new file keeps the process's.
+void GiveOwner(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+        return;
+    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0)
+        return;
+}
+
+// The folder of `target` is the program directory: the files there are the ones the
+// program forms itself, and a name beside them is the program's own. Beside a file
+// the user named (an export, a settings file of his choice) such a name may be the
+// user's own file, which stays.
+bool InProgramDir(const std::string& folder) {
+    struct stat a{}, b{};
+    return ::stat(folder.empty() ? "." : folder.c_str(), &a) == 0 && ::stat(ProgramDir().c_str(), &b) == 0 &&
+           SameFile(a, b);
+}
+
+// Removes the files beside `target` that no writer holds, in the program directory.
+void RemoveLeftOvers(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = target.substr(folder.size());
+    if (!InProgramDir(folder))
+        return;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsBesideName(entry->d_name, name))
+            continue;
+        const std::string path = folder + entry->d_name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat held{}, named{};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.c_str(), &named) == 0 && SameFile(held, named))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+} // namespace
 
 TReplacingFile::TReplacingFile(const std::string& path) : target_(path) {
     struct stat st{};
@@ -150,36 +243,59 @@ TReplacingFile::TReplacingFile(const std::string& path) : target_(path) {
         }
     }
     const bool exists = ::stat(target_.c_str(), &st) == 0;
+    const bool regular = exists && S_ISREG(st.st_mode);
+    if (regular && (openError_ = WriteRefusal(target_, st)) != 0) {
+        refused_ = true;
+        return;
+    }
     // Renaming over a device would put a plain file in place of the device.
     direct_ = exists && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode));
+    int error = 0;
     if (direct_) {
         fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+        error = errno;
     } else {
+        RemoveLeftOvers(target_);
         for (int n = 1; n <= 1000; ++n) {
-            beside_ = target_ + ".new" + (n > 1 ? std::to_string(n) : std::string());
+            beside_ = BesideName(target_, n);
             fd_ = ::open(beside_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0 || errno != EEXIST)
+            error = errno;
+            if (fd_ < 0 && error != EEXIST)
                 break;
+            if (fd_ >= 0 && HoldsItsName(fd_, beside_, lock_))
+                break;
+            // Taken by another save the moment it was made; not removed, the name
+            // may be another's by now.
+            error = EEXIST;
+            beside_.clear();
+            Discard();
         }
     }
     if (fd_ < 0) {
-        openError_ = errno;
+        openError_ = error;
         beside_.clear();
         return;
     }
-    if (exists && S_ISREG(st.st_mode) && !direct_)
-        ::fchmod(fd_, st.st_mode & 07777);  // as the old file was; a failure keeps the default
+    if (regular && !direct_) {
+        // As the old file was: its owner and group, as far as the process may give
+        // them, then its mode (a change of owner clears the set-id bits).
+        GiveOwner(fd_, st);
+        ::fchmod(fd_, st.st_mode & 07777);  // a failure keeps the default
+    }
 }
 
 TReplacingFile::~TReplacingFile() { Discard(); }
 
 void TReplacingFile::Discard() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    // Removed while still held, so that no other save takes it for a left-over.
     if (!beside_.empty())
         ::unlink(beside_.c_str());
     beside_.clear();
+    for (int* fd : {&fd_, &lock_}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
 }
 
 int TReplacingFile::Write(const void* data, size_t size) {
@@ -202,7 +318,7 @@ int TReplacingFile::Commit(bool sync) {
         error = errno;
     if (error == 0)
         beside_.clear();
-    Discard();
+    Discard();  // the lock goes only now that the file has its new name
     if (error == 0 && sync && !direct_)
         error = SyncDirectory(ExtractFileDir(target_));
     return error;

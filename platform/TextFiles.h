@@ -38,7 +38,8 @@ int WriteWholeFile(const std::string& path, const void* data, size_t size, bool 
 // `path`, so a failure leaves the old file whole and no new file behind. With
 // `sync` the new file and then its folder go to the disk, so that after a power cut
 // the file holds either its old content or the new one. `besideError` (when given)
-// receives the errno of a file beside that could not be made, else 0.
+// receives the errno of a file beside that could not be made, else 0 (also for a
+// file whose permissions forbid replacing it).
 int ReplaceFileContent(const std::string& path, const void* data, size_t size, bool sync,
                        int* besideError = nullptr);
 // The same for a file the user named (an export, a picture, a PDF), not synced.
@@ -49,9 +50,18 @@ int ReplaceChosenFile(const std::string& path, const void* data, size_t size);
 // given up (destroyed without Commit) leaves nothing behind. The file beside has a
 // name no file has yet, the first of `path` + ".new", ".new2", ".new3"... that is
 // free: no other file is written over, and two copies of the program replacing the
-// same file at once never write into one file beside. The new file takes the old
-// one's permissions; a link is followed to the file it names. A device or a pipe in
-// place of the file is written directly, there being nothing to keep.
+// same file at once never write into one file beside. Each writer holds a lock on
+// its file beside; in the program directory, the files beside that no one holds,
+// left by a replacement cut short (a program killed while saving), are removed by
+// the next one. Elsewhere such a name may be a file of the user's, and stays.
+//
+// A file whose permissions forbid writing it is not replaced (OpenError EACCES,
+// Refused): a rename needs no permission on the file itself, only on its folder. The
+// system's judgement for the process decides; for root, which the system lets write
+// anything, the owner's: a file its owner made read-only stays as it is. The new
+// file takes the old one's owner and group, as far as the process may give them,
+// and its mode. A link is followed to the file it names. A device or a pipe in place
+// of the file is written directly, there being nothing to keep.
 class TReplacingFile {
 public:
     explicit TReplacingFile(const std::string& path);
@@ -61,6 +71,8 @@ public:
 
     // 0 when the file beside is open for writing, else the errno of the failure.
     int OpenError() const { return openError_; }
+    // The file's permissions forbid replacing it; nothing beside it was made.
+    bool Refused() const { return refused_; }
     // 0, or the errno of the failure.
     int Write(const void* data, size_t size);
     // Closes the new file (with `sync` through to the disk) and renames it over the
@@ -74,7 +86,9 @@ private:
     std::string target_;
     std::string beside_;
     int fd_ = -1;
+    int lock_ = -1;  // holds the lock on the file beside
     int openError_ = 0;
+    bool refused_ = false;
     bool direct_ = false;
 };
 

@@ -24,6 +24,16 @@ bool ConfirmOverwrite(const std::string& fileName) {
                       TMsgDlgButtons::mbYesNo) == TModalResult::mrYes;
 }
 
+bool SaveDialogTakes(const TFileDialogRequest& request, const std::string& fileName) {
+    const std::string folder = ExtractFileDir(fileName);
+    if (!folder.empty() && !DirectoryExists(folder)) {
+        MessageDlg(fileName + "\nCesta neexistuje.\nZkontrolujte, zda byla zadána správná cesta.",
+                   TMsgDlgType::mtWarning);
+        return false;
+    }
+    return !request.OverwritePrompt || !FileExists(fileName) || ConfirmOverwrite(fileName);
+}
+
 void ScriptedDialogs::AnswerInput(std::string value) {
     std::lock_guard<std::mutex> lock(mutex_);
     inputAnswers_.push_back({true, std::move(value)});
@@ -89,7 +99,7 @@ bool ScriptedDialogs::OpenFileDialog(const TFileDialogRequest& request, std::str
 
 bool ScriptedDialogs::SaveFileDialog(const TFileDialogRequest& request, std::string& fileName) {
     while (FileAnswer("SaveDialog", request, fileName))
-        if (!request.OverwritePrompt || !FileExists(fileName) || ConfirmOverwrite(fileName))
+        if (SaveDialogTakes(request, fileName))
             return true;
     return false;
 }

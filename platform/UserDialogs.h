@@ -25,6 +25,11 @@ struct TFileDialogRequest {
 // The save dialog's question before it takes an existing file, as a message box
 // of the notifier service; true on Yes.
 bool ConfirmOverwrite(const std::string& fileName);
+// Whether a save dialog takes the file chosen. Its folder must exist: a folder is
+// never made for a name typed wrong, the user is told in Czech and the dialog stays
+// for another name. An existing file is taken only on Yes when the request asks
+// before overwriting (ConfirmOverwrite).
+bool SaveDialogTakes(const TFileDialogRequest& request, const std::string& fileName);
 
 class UserDialogs {
 public:
@@ -44,8 +49,7 @@ void SetDialogs(UserDialogs* dialogs);  // nullptr: the fallback again
 // Answers in order, each by the next call of its kind; without one the box counts
 // as cancelled. Log lines: "InputQuery <caption> | <prompt> -> <value>|cancel",
 // "OpenDialog <title> -> <file>|cancel", "SaveDialog <title> -> ...". A save
-// dialog with OverwritePrompt asks ConfirmOverwrite for an existing file and, on
-// No, takes the next answer.
+// dialog takes the next answer for a file that SaveDialogTakes refuses.
 class ScriptedDialogs : public UserDialogs {
 public:
     void AnswerInput(std::string value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/FormatPatterns.h"
+#include "platform/StringRestrictWarning.h"
 #include "tables/TableTexts.h"
 
 namespace zeko {
@@ -67,6 +68,7 @@ void TPeriodTableForm::LayOutRows(const std::string& total) {
     ClearValueCells(*Tabulka);
 }
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 void TPeriodTableForm::SetCaptions(const std::string& totalCaption) {
     ThgColumns& columns = Tabulka->Columns();
     for (int k = 1; k <= 3; ++k) {
@@ -77,6 +79,7 @@ void TPeriodTableForm::SetCaptions(const std::string& totalCaption) {
     columns.Items(TrfColumn)->SetCaption("TRF " + EnergyUnitText);
     columns.Items(MaximumColumn)->SetCaption("Hodnota " + PowerUnitText);
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 void TPeriodTableForm::FitPeriodTable(std::vector<std::string> periodLabels, TDateTime someDate) {
     for (int r = PeriodRows() + 1; r < Tabulka->RowCount(); ++r)

@@ -11,6 +11,7 @@
 #include "platform/FormatPatterns.h"
 #include "platform/FormatSettings.h"
 #include "platform/Notifier.h"
+#include "platform/StringRestrictWarning.h"
 #include "tables/Excels.h"
 #include "tables/PeriodTableForm.h"
 #include "tables/TextExport.h"
@@ -24,7 +25,9 @@ constexpr int HeadingRow = 3;
 // Spreadsheet rows above grid row 1.
 constexpr int RowOffset = 4;
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 std::string Cell(int row, int col) { return "R" + std::to_string(row) + "C" + std::to_string(col); }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 std::string WithoutQuotes(std::string text) {
     std::erase(text, '"');

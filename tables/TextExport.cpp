@@ -5,6 +5,7 @@
 #include "app/evaluation/DayTimeGrid.h"
 #include "core/Calendar.h"
 #include "core/ProgramGlobals.h"
+#include "platform/FileErrorText.h"
 #include "platform/FormatPatterns.h"
 #include "platform/Notifier.h"
 #include "platform/ProgramDir.h"
@@ -98,8 +99,7 @@ void RunTextExport(TTableForm& form, TDateTime firstDay, const std::function<voi
                        "\t\t\t\tVerze softwaru PC: " + ProgramVersion);
         file.Finish();
     } catch (const std::exception& e) {
-        MessageDlg(std::string("Chyba zápisu do souboru:") + e.what() + "\nExport nebyl proveden.",
-                   TMsgDlgType::mtError);
+        MessageDlg(ExportWriteFailure(e.what()), TMsgDlgType::mtError);
     }
 }
 

@@ -51,8 +51,8 @@ void WritePeriodTable(TReportExport& file, const TPeriodTableForm& form, const s
 
 // The export of a table window: its SaveDialog1 asks for the file (nothing happens
 // when the user cancels), `writeTable` writes the table's lines, the closing lines
-// follow. A failure to create or write the file shows "Chyba zápisu do souboru:"
-// with the reason and "Export nebyl proveden." and closes the file.
+// follow. A failure to create or write the file is told (ExportWriteFailure) and
+// closes the file.
 void RunTextExport(TTableForm& form, TDateTime firstDay, const std::function<void(TReportExport&)>& writeTable);
 
 } // namespace zeko

@@ -3,6 +3,7 @@
 #include "tables/dennitabulka.h"
 
 #include "core/Schedules.h"
+#include "platform/StringRestrictWarning.h"
 #include "tables/Excels.h"
 #include "platform/FormatPatterns.h"
 #include "tables/SheetExport.h"
@@ -28,6 +29,7 @@ constexpr int ClosingRow = 41;
 
 void TDenniTabulkaForm::Btn_TiskClick() { PrintDayReport(*this); }
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 void TDenniTabulkaForm::Btn_ExportTXTClick() {
     SaveDialog1 = TextExportDialog(false);
     RunTextExport(*this, Day, [this](TReportExport& file) {
@@ -57,6 +59,7 @@ void TDenniTabulkaForm::Btn_ExportTXTClick() {
         file.WriteLine("");
     });
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 void TDenniTabulkaForm::Btn_ExportXLSClick() {
     RunSheetExport(*this, Day, WorkbookTitle("Denní tabulka", Channel.Id, FormatDateTime("yyyy-mm-dd", Day)),

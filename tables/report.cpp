@@ -3,6 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "dialogs/info.h"
 #include "platform/FormatPatterns.h"
+#include "platform/StringRestrictWarning.h"
 #include "tables/ReportParts.h"
 #include "tables/TableTexts.h"
 #include "tables/dennitabulka.h"
@@ -35,12 +36,14 @@ const std::vector<std::string> TariffTimeNames(int band) {
 
 // The quarter columns' lines: C1..C7 + `suffix` ("NShape" in the header, "Shape"
 // in the detail), `height` high.
+ZEKO_STRING_RESTRICT_WARNING_OFF
 void AddColumnLines(TQRBand& band, const std::string& suffix, int height) {
     const int lefts[] = {QuarterLineLefts[0], QuarterLineLefts[1], QuarterLineLefts[2], QuarterLineLefts[3],
                          AgreedLine, DifferenceLine, CosPhiLine};
     for (int i = 0; i < 7; ++i)
         band.AddShape("C" + std::to_string(i + 1) + suffix, qrsVertLine, lefts[i], 0, 1, height);
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 // A band of the lower part: its row label and the shift and tariff cells.
 TQRBand& AddScheduleRow(TQuickRep& report, TQRBand& parent, const std::string& name, const std::string& labelName,
@@ -62,6 +65,7 @@ TReportForm::TReportForm(TDenniTabulkaForm& window) : window_(window) {
     QRCompositeReport1.OnAddReports = [this](TQRCompositeReport& report) { QRCompositeReport1AddReports(report); };
 }
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 void TReportForm::CreateBands() {
     TQuickRep& r = QuickRep1;
     AddPrintStamp(r, "QRLabel16", "QRLabel28");
@@ -144,6 +148,7 @@ void TReportForm::CreateBands() {
     TQRBand& readings = QuickRep2.AddBand("TitleBand2", rbTitle, 30);
     readings.AddLabel("QRLabel30", 0, 4, QuickRep2.BandWidth(), "Stavy počitadel", ReportFont(12, true), taCenter);
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 void TReportForm::SetStaticCaptions() {
     SetCaptions(QuickRep1, {{"QRLabel15", "Čtvrthodina:"},
@@ -193,6 +198,7 @@ void TReportForm::QuickRep1BeforePrint(bool&) {
     PlaceColumns(own);
 }
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 void TReportForm::PlaceColumns(bool own) {
     TQuickRep& r = QuickRep1;
     if (own) {
@@ -229,6 +235,7 @@ void TReportForm::PlaceColumns(bool own) {
     MoveTo(r, "CelkemNLabel", TotalLabelLeft);
     MoveTo(r, "QRL_Detail5", TotalDetailLeft);
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 void TReportForm::QuickRep1NeedData(bool& moreData) {
     moreData = RowCounter <= HourRows;

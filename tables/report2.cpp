@@ -3,6 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/TextHelpers.h"
 #include "platform/FormatPatterns.h"
+#include "platform/StringRestrictWarning.h"
 #include "tables/MesicniTabulka.h"
 #include "tables/ReportParts.h"
 
@@ -133,6 +134,7 @@ void TReportForm2::SetStaticCaptions() {
 
 std::string TReportForm2::Title() const { return "Měsíční výpis - " + DateToStr(firstDay_); }
 
+ZEKO_STRING_RESTRICT_WARNING_OFF
 void TReportForm2::QuickRep1BeforePrint(bool&) {
     TQuickRep& r = QuickRep1;
     TPeriodTableForm& w = window_;
@@ -166,6 +168,7 @@ void TReportForm2::QuickRep1BeforePrint(bool&) {
     SetTariffTimes(r, "CasT", 0, w.Tariffs);
     SetTariffTimes(r, "CasVT", 1, w.Tariffs);
 }
+ZEKO_STRING_RESTRICT_WARNING_ON
 
 void TReportForm2::QuickRep1NeedData(bool& moreData) {
     moreData = RowCounter <= rows_;

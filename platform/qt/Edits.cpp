@@ -6,13 +6,13 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScopedValueRollback>
 
+#include "platform/qt/EditMenu.h"
 #include "platform/qt/FocusReturn.h"
-#include "platform/qt/QtText.h"
 
 namespace zeko {
 
@@ -152,13 +152,6 @@ void TCustomEdit::focusOutEvent(QFocusEvent* event) {
     Leave();
 }
 
-bool TCustomEdit::event(QEvent* event) {
-    // The focus went to another control while the window was in the background.
-    if (event->type() == QEvent::WindowActivate && entered_ && window()->focusWidget() != this)
-        Leave();
-    return QLineEdit::event(event);
-}
-
 void TCustomEdit::Leave() {
     if (!entered_)
         return;
@@ -182,10 +175,7 @@ void TCustomEdit::CutToClipboard() {
         cut();
 }
 
-void TCustomEdit::PasteFromClipboard() {
-    if (CanPasteOrCut())
-        paste();
-}
+void TCustomEdit::PasteFromClipboard() { ReceiveText(QGuiApplication::clipboard()->text()); }
 
 void TCustomEdit::DeleteSelection() {
     if (CanPasteOrCut())
@@ -193,31 +183,41 @@ void TCustomEdit::DeleteSelection() {
 }
 
 QMenu* TCustomEdit::CreateContextMenu() {
-    auto* menu = new QMenu(this);
-    const bool selected = hasSelectedText();
-    const bool changeable = CanPasteOrCut();
-    auto add = [&](const char* name, const char* text, bool enabled, auto handler) {
-        QAction* action = menu->addAction(U(text));
-        action->setObjectName(QLatin1String(name));
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, handler);
-    };
-    add("edit-undo", "&Zpět", isUndoAvailable() && !isReadOnly(), [this] { undo(); });
-    menu->addSeparator();
-    add("edit-cut", "Vyj&mout", selected && changeable, [this] { CutToClipboard(); });
-    add("edit-copy", "&Kopírovat", selected && echoMode() == Normal, [this] { copy(); });
-    add("edit-paste", "&Vložit", changeable && !QGuiApplication::clipboard()->text().isEmpty(),
-        [this] { PasteFromClipboard(); });
-    add("edit-delete", "&Odstranit", selected && changeable, [this] { DeleteSelection(); });
-    menu->addSeparator();
-    add("select-all", "Vybrat &vše", !text().isEmpty(), [this] { SelectAll(); });
-    return menu;
+    return CreateEditMenu(this, MayReceiveText(),
+                          {[this] { CutToClipboard(); }, [this] { PasteFromClipboard(); },
+                           [this] { DeleteSelection(); }, [this] { SelectAll(); }});
 }
 
 void TCustomEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+void TCustomEdit::ReceiveText(const QString& text) {
+    if (!MayReceiveText())
+        return;
+    const QScopedValueRollback typing(typingText_, true);
+    for (const char32_t c : text.toStdU32String()) {
+        char32_t key = c;
+        if (!IsTypedCharacter(key))
+            continue;
+        KeyPress(key);
+        if (IsTypedCharacter(key))
+            TypeCharacter(key);
+    }
+}
+
+void TCustomEdit::PlaceCursorAt(QPoint point) {
+    deselect();
+    setCursorPosition(cursorPositionAt(point));
+}
+
+bool TCustomEdit::event(QEvent* event) {
+    // The focus went to another control while the window was in the background.
+    if (event->type() == QEvent::WindowActivate && entered_ && window()->focusWidget() != this)
+        Leave();
+    return HandleArrivingText(this, event, *this) || QLineEdit::event(event);
 }
 
 } // namespace zeko

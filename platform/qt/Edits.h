@@ -3,8 +3,10 @@
 // class library's handlers first: KeyDown may consume a key (set it to 0), KeyPress
 // may drop or replace the character it types; what is left is edited as usual.
 // Enter and Escape go on to the form (its default and cancel buttons) unless a
-// handler consumed them. The edit rectangle keeps the text clear of buttons that a
-// descendant places inside the edit.
+// handler consumed them. Text that arrives otherwise (a paste, a middle click, a
+// drop, an input method) is typed through the same handlers, character by
+// character. The edit rectangle keeps the text clear of buttons that a descendant
+// places inside the edit.
 #include <QLineEdit>
 
 class QMenu;
@@ -15,10 +17,11 @@ class QMenu;
 #include "platform/Graphics.h"
 #include "platform/Keys.h"
 #include "platform/qt/QtInput.h"
+#include "platform/qt/TextArrival.h"
 
 namespace zeko {
 
-class TCustomEdit : public QLineEdit, public TInputHandlers {
+class TCustomEdit : public QLineEdit, public TInputHandlers, public TTextReceiver {
 public:
     explicit TCustomEdit(QWidget* parent = nullptr);
 
@@ -64,6 +67,12 @@ public:
     void DoEnter() override;                                  // raises OnEnter
     void DoExit() override;                                   // raises OnExit
 
+    // Arriving text: refused as a whole while pasting may not change the text
+    // (CanPasteOrCut), else typed through KeyPress and TypeCharacter.
+    bool MayReceiveText() const override { return CanPasteOrCut() && !isReadOnly(); }
+    void ReceiveText(const QString& text) override;
+    void PlaceCursorAt(QPoint point) override;
+
 protected:
     // Whether pasting and cutting may change the text.
     virtual bool CanPasteOrCut() const { return !isReadOnly(); }
@@ -80,6 +89,8 @@ protected:
     // From KeyPress: the key of the current press goes on to the form as its
     // dialog key (Enter for the default button, Escape for the cancel button).
     void PassToForm() { passToForm_ = true; }
+    // While arriving text is typed: its characters are text, never commands.
+    bool TypingText() const { return typingText_; }
     virtual void EnabledChanged() {}
     virtual void Resized() {}
     // Raises a height below MinHeight to it (Resized comes again); answers whether
@@ -89,10 +100,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // DoExit once, when the edit was entered.
@@ -103,6 +114,7 @@ private:
     // another window has the activation.
     bool entered_ = false;
     bool passToForm_ = false;
+    bool typingText_ = false;
     TAlignment alignment_ = taLeftJustify;
 };
 

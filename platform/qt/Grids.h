@@ -23,6 +23,7 @@
 #include "platform/WindowMessages.h"
 #include "platform/qt/Canvas.h"
 #include "platform/qt/QtInput.h"
+#include "platform/qt/TextArrival.h"
 
 class QLineEdit;
 class QScrollBar;
@@ -67,8 +68,9 @@ class TCustomGrid;
 // text control inside its format rectangle. Descendants paint around the text
 // (Paint) and add buttons; they filter keys in KeyDown and KeyPress (set the key to
 // 0 to consume it). The text control is a one-line edit, or a multi-line one after
-// SetMultiline(true).
-class TInplaceEdit : public QWidget, public TInputHandlers {
+// SetMultiline(true). Text pasted, dropped or committed by an input method is
+// typed as the keys would type it.
+class TInplaceEdit : public QWidget, public TInputHandlers, public TTextReceiver {
 public:
     explicit TInplaceEdit(TCustomGrid* grid);
     ~TInplaceEdit() override;
@@ -112,6 +114,12 @@ public:
     void TypeKey(char32_t key);
     // The text the editor held when editing of the cell began.
     const std::string& StartText() const { return startText_; }
+
+    // Arriving text: refused as a whole in a read-only editor or a grid that may
+    // not change its cells, else each character as TypeKey types it.
+    bool MayReceiveText() const override;
+    void ReceiveText(const QString& text) override;
+    void PlaceCursorAt(QPoint point) override;
 
     // ---- driven by the grid
     virtual void UpdateContents();  // text from the grid's GetEditText, limit from GetEditLimit
@@ -159,6 +167,8 @@ private:
     // Shows a text the grid stored into the edited cell, without Change.
     void ShowGridText(const std::string& text);
     bool HandleTextKey(QKeyEvent* event);
+    void PasteFromClipboard();
+    void ShowContextMenu(QPoint globalPos);
 
     TCustomGrid* grid_ = nullptr;
     QLineEdit* line_ = nullptr;

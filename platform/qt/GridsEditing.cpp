@@ -3,17 +3,44 @@
 #include "platform/qt/Grids.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 
 #include <algorithm>
 
+#include "platform/qt/EditMenu.h"
 #include "platform/qt/QtInput.h"
 
 namespace zeko {
+namespace {
+
+// The multi-line text control: whatever it would paste by itself (its own menu, a
+// key) goes to the editor as typed text.
+class TEditorTextBox : public QPlainTextEdit {
+public:
+    explicit TEditorTextBox(TInplaceEdit* editor) : QPlainTextEdit(editor), editor_(editor) {}
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return source->hasText() && editor_->MayReceiveText();
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (source->hasText())
+            editor_->ReceiveText(source->text());
+    }
+
+private:
+    TInplaceEdit* editor_;
+};
+
+} // namespace
 
 // ================================================================ TInplaceEdit
 
@@ -41,7 +68,7 @@ void TInplaceEdit::BuildTextControl() {
     multi_ = nullptr;
     QWidget* control;
     if (multiline_) {
-        multi_ = new QPlainTextEdit(this);
+        multi_ = new TEditorTextBox(this);
         multi_->setFrameShape(QFrame::NoFrame);
         multi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         multi_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -358,6 +385,36 @@ void TInplaceEdit::TypeKey(char32_t key) {
     }
 }
 
+bool TInplaceEdit::MayReceiveText() const { return !readOnly_ && grid_->CanEditModify(); }
+
+void TInplaceEdit::ReceiveText(const QString& text) {
+    if (!MayReceiveText())
+        return;
+    for (const char32_t c : text.toStdU32String())
+        if (IsTypedCharacter(c))
+            TypeKey(c);
+}
+
+void TInplaceEdit::PlaceCursorAt(QPoint point) {
+    if (multi_) {
+        multi_->setTextCursor(multi_->cursorForPosition(point));
+        return;
+    }
+    line_->deselect();
+    line_->setCursorPosition(line_->cursorPositionAt(point));
+}
+
+void TInplaceEdit::PasteFromClipboard() { ReceiveText(QGuiApplication::clipboard()->text()); }
+
+void TInplaceEdit::ShowContextMenu(QPoint globalPos) {
+    // Cut and delete are offered only while the text may change.
+    QMenu* menu = CreateEditMenu(line_, MayReceiveText(),
+                                 {[this] { line_->cut(); }, [this] { PasteFromClipboard(); },
+                                  [this] { line_->del(); }, [this] { SelectAll(); }});
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
 void TInplaceEdit::Paint(TCanvas& canvas) {
     canvas.Brush().SetColor(color_);
     canvas.Brush().SetStyle(bsSolid);
@@ -401,6 +458,10 @@ bool TInplaceEdit::HandleTextKey(QKeyEvent* event) {
     }
     if (key == 0)
         return true;
+    if (line_ && event->matches(QKeySequence::Paste)) {
+        PasteFromClipboard();
+        return true;
+    }
     forwarding_ = true;
     QCoreApplication::sendEvent(TextControl(), event);
     forwarding_ = false;
@@ -430,9 +491,14 @@ bool TInplaceEdit::eventFilter(QObject* watched, QEvent* event) {
         // the control then handles it as usual.
         auto* m = static_cast<QMouseEvent*>(event);
         DeliverMouse(*m, mapFromGlobal(m->globalPosition().toPoint()));
-        return false;
+        return HandleArrivingText(static_cast<QWidget*>(watched), event, *this);
     }
-    default: return false;
+    case QEvent::ContextMenu:
+        if (multi_)
+            return false;  // the box's own menu pastes through the editor
+        ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    default: return HandleArrivingText(static_cast<QWidget*>(watched), event, *this);
     }
 }
 

@@ -33,10 +33,6 @@ void TCustomMaskEdit::SetEditMask(const std::string& mask) {
     const std::string kept = Text();
     editMask_ = mask;
     mask_ = TEditMask(mask);
-    // A mask's places take no drops and no composed input: every change goes
-    // through the places.
-    setAcceptDrops(!IsMasked());
-    setAttribute(Qt::WA_InputMethodEnabled, !IsMasked());
     const bool modified = Modified();
     const QSignalBlocker quiet(this);
     setText(IsMasked() ? FromU32(mask_.Fit(Utf8ToUtf32(kept))) : QString::fromStdString(kept));
@@ -95,15 +91,6 @@ void TCustomMaskEdit::CutToClipboard() {
         return;
     QGuiApplication::clipboard()->setText(selectedText());
     Erase(false);
-}
-
-void TCustomMaskEdit::PasteFromClipboard() {
-    if (!IsMasked()) {
-        TCustomEdit::PasteFromClipboard();
-        return;
-    }
-    if (CanPasteOrCut())
-        Apply(mask_.Paste(Shown(), SelStart(), SelLength(), ToU32(QGuiApplication::clipboard()->text())));
 }
 
 void TCustomMaskEdit::DeleteSelection() {

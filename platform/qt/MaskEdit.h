@@ -1,9 +1,9 @@
 #pragma once
 // TCustomMaskEdit: the class library's masked edit on our one-line edit. With an
 // EditMask (TEditMask syntax) the text always holds one character per place: the
-// literals stay, typed characters overwrite places, removing blanks them, pasting
-// types the clipboard's characters. Text reads the places back, blanks as the
-// blank character. Without a mask it is a plain edit.
+// literals stay, typed characters overwrite places, removing blanks them, and
+// pasted or dropped text is typed into them. Text reads the places back, blanks as
+// the blank character. Without a mask it is a plain edit.
 //
 // Leaving the edit with a required place blank is refused: the focus comes back
 // and the error is shown („12:3_“ není úplná hodnota!).
@@ -32,9 +32,8 @@ public:
 
     // EConvertError when a required place is blank; the cursor goes there.
     void ValidateEdit();
-    // The clipboard operations through the mask.
+    // Cutting and deleting blank the places.
     void CutToClipboard() override;
-    void PasteFromClipboard() override;
     void DeleteSelection() override;
     void DoExit() override;
     // A refused exit's error waits to be shown until the focus change under way has

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ProgramDir.h"
 #include "platform/qt/StandardDialogs.h"
 
 namespace zeko {
@@ -153,7 +152,7 @@ bool QtNotifier::SaveFileDialog(const TFileDialogRequest& request, std::string& 
     const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(request, DialogParent());
     while (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
         const std::string chosen = dialog->selectedFiles().front().toStdString();
-        if (!request.OverwritePrompt || !FileExists(chosen) || ConfirmOverwrite(chosen)) {
+        if (SaveDialogTakes(request, chosen)) {
             fileName = chosen;
             return true;
         }

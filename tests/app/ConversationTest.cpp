@@ -517,10 +517,20 @@ void PlugBackIn(Rig& rig) {
 
 } // namespace
 
+// The type and serial number read again when the port is back, before anything else.
+const std::vector<std::string> IdentityReads = {TableRead(tlg::KindIdent, reg8::IdentText1),
+                                                TableRead(tlg::KindIdent, reg8::IdentText2)};
+
+std::vector<std::string> AfterIdentity(std::vector<std::string> requests) {
+    requests.insert(requests.begin(), IdentityReads.begin(), IdentityReads.end());
+    return requests;
+}
+
 // The adapter pulled out while a record's reply is on its way (half of it came):
-// nothing goes out while the port is gone. Back, the upper address byte and the
-// record awaited go out again, the download reads on, every record is stored once
-// and the position goes back after the last one.
+// nothing goes out while the port is gone. Back, the regulator tells its type and
+// serial number first; the same one, the upper address byte and the record awaited
+// go out again, the download reads on, every record is stored once and the
+// position goes back after the last one.
 TEST(Conversation, ADownloadGoesOnWhenItsPortComesBack) {
     Rig rig;
     DownloadUntilMuteAfterThree(rig, 200);
@@ -546,7 +556,8 @@ TEST(Conversation, ADownloadGoesOnWhenItsPortComesBack) {
     std::vector<std::string> expected = {Write(0, Registers::RecordAddressHigh, {0x00})};
     for (uint32_t i = 203; i < 210; ++i)
         expected.push_back(RecordRead(i));
-    EXPECT_EQ(rig.Requests(lost), expected);
+    EXPECT_EQ(rig.Requests(lost), AfterIdentity(expected));
+    EXPECT_EQ(rig.host.anotherRegulator, 0);
     ASSERT_EQ(rig.host.saves.size(), 1u);
     ASSERT_EQ(rig.host.saves[0].size(), 10u);
     for (uint32_t n = 0; n < 10; ++n)
@@ -574,41 +585,146 @@ TEST(Conversation, ADownloadCancelledWhileItsPortIsGoneWritesThePositionOnceItIs
     rig.mute = false;
     PlugBackIn(rig);
     rig.Run();
-    EXPECT_EQ(rig.Requests(cancelled), (std::vector<std::string>{Write(0, Registers::ReadPosition, {0, 203, 0, 0}),
-                                                                 Write(1, Registers::ReadPositionWorking, {0, 203, 0, 0})}));
+    EXPECT_EQ(rig.Requests(cancelled), AfterIdentity({Write(0, Registers::ReadPosition, {0, 203, 0, 0}),
+                                                      Write(1, Registers::ReadPositionWorking, {0, 203, 0, 0})}));
     EXPECT_EQ(rig.host.statuses.back(), "Pozice záznamů PC zapsána");
     EXPECT_EQ(rig.memory.Pointers().OldestUnread, 203u);
 }
 
-// Lost in the start-up reading, the reading goes on with its request once the port
-// is back; lost while polling, the live values are read again at once.
+// Lost in the start-up reading after the identification texts had come, the
+// reading goes on with its request once the port is back; lost while polling, the
+// live values are read again at once; both after the type and serial number.
+// Lost before the texts had come, what was read cannot be told from what another
+// regulator would give: the conversation ends, for the host to open the port anew.
 TEST(Conversation, TheStartUpReadingAndThePollingGoOnWhenThePortComesBack) {
-    for (const bool polling : {false, true}) {
-        SCOPED_TRACE(polling ? "while polling" : "in the start-up reading");
+    const struct Case {
+        const char* What;
+        uint16_t LostReply;  // the reading stops at the reply of this register (0: none)
+        std::string FirstAfter;
+        bool GoesOn;
+    } cases[] = {
+        {"in the start-up reading", Registers::OutputCount, TableRead(tlg::KindSettings, reg8::OutputCount), true},
+        {"while polling", 0, LiveValuesRead, true},
+        {"before the identification", Registers::Switches, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         Rig rig;
-        rig.mute = !polling;
+        rig.losing = [&c](const Bytes& reply) { return DecodeReplyHeader(reply.data()).Address == c.LostReply; };
         rig.StartUp();
         const int liveValues = rig.host.liveValues;
         PullOut(rig);
-        rig.mute = false;
+        rig.losing = nullptr;
         const size_t lost = rig.wire.size();
         for (int tick = 0; tick < 5; ++tick)
             rig.Tick();
         EXPECT_EQ(rig.wire.size(), lost);
         EXPECT_EQ(rig.host.liveValues, liveValues);
-        EXPECT_EQ(rig.host.settings.Shown, !polling);
+        EXPECT_EQ(rig.host.settings.Shown, c.LostReply != 0);
 
         PlugBackIn(rig);
         rig.Run();
+        ASSERT_GE(rig.wire.size(), lost + 2);
+        EXPECT_EQ(Describe(rig.wire[lost]), IdentityReads[0]);
+        EXPECT_EQ(Describe(rig.wire[lost + 1]), IdentityReads[1]);
+        EXPECT_FALSE(rig.conversation.RegulatorSilent());
+        if (!c.GoesOn) {
+            EXPECT_EQ(rig.wire.size(), lost + 2);
+            EXPECT_EQ(rig.conversation.Phase(), TConversationPhase::Closed);
+            EXPECT_EQ(rig.host.anotherRegulator, 1);
+            EXPECT_FALSE(rig.host.settings.Shown);
+            EXPECT_EQ(rig.host.statuses.back(),
+                      "Na sériovém portu COM2 odpovídá regulátor: ZEKO M7 v2.14, Výr.č. 000815. Jeho nastavení se "
+                      "načte znovu.");
+            rig.Tick();
+            EXPECT_EQ(rig.wire.size(), lost + 2);
+            continue;
+        }
+        ASSERT_GT(rig.wire.size(), lost + 2);
+        EXPECT_EQ(Describe(rig.wire[lost + 2]), c.FirstAfter);
         EXPECT_EQ(rig.conversation.Phase(), TConversationPhase::Polling);
         EXPECT_EQ(rig.host.settingsRead, 1);
-        EXPECT_FALSE(rig.conversation.RegulatorSilent());
-        if (polling) {
-            ASSERT_GT(rig.wire.size(), lost);
-            EXPECT_EQ(Describe(rig.wire[lost]), LiveValuesRead);
+        EXPECT_EQ(rig.host.anotherRegulator, 0);
+        if (c.LostReply == 0)
             EXPECT_EQ(rig.host.liveValues, liveValues + 1);
-        } else {
+        else
             EXPECT_EQ(rig.host.statuses.back(), "Nastavení načteno");
+    }
+}
+
+// The port back, its first telegram is the only one on its way: the send timer
+// counts the quiet time from it, not from the last reply before the loss, and
+// sends nothing more before the reply could have come.
+TEST(Conversation, AfterThePortComesBackOneTelegramIsOnItsWayAtATime) {
+    Rig rig;
+    DownloadUntilMuteAfterThree(rig, 200);
+    PullOut(rig);
+    rig.mute = false;
+    for (int tick = 0; tick < 5; ++tick)
+        rig.Tick();
+    const size_t lost = rig.wire.size();
+    PlugBackIn(rig);
+    ASSERT_EQ(rig.wire.size(), lost + 1);
+    rig.clock.Advance(300);
+    rig.conversation.SendTimerTick(500);
+    EXPECT_EQ(rig.wire.size(), lost + 1);
+    // Its reply does not come: it goes out again once the interval has passed.
+    rig.outbox.clear();
+    rig.clock.Advance(201);
+    rig.conversation.SendTimerTick(500);
+    ASSERT_EQ(rig.wire.size(), lost + 2);
+    EXPECT_EQ(rig.wire[lost + 1], rig.wire[lost]);
+}
+
+// Back, the port has another regulator behind it (the adapter plugged into it): of
+// the old one's conversation nothing reaches it. A download ends as for good: the
+// records read of the old regulator go to be stored, no read position and no
+// record read follow; a settings write is cut short. The conversation ends and the
+// host is told, to open the port anew; the save's outcome writes no position.
+TEST(Conversation, AnotherRegulatorBehindThePortThatCameBackGetsNothingOfTheOldOnes) {
+    for (const bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "during a settings write" : "during a download");
+        Rig rig;
+        if (writing) {
+            rig.StartUp();
+            rig.mute = true;
+            rig.conversation.Edited() = rig.conversation.State();
+            rig.conversation.Edited().FaultDelay = 42;
+            ASSERT_TRUE(rig.conversation.WriteChangedSettings());
+            rig.Tick();
+        } else {
+            DownloadUntilMuteAfterThree(rig, 200);
         }
+        PullOut(rig);
+        rig.mute = false;
+        rig.memory.SetIdentText(2, "V\xFDr.\xE8. 000999");
+        const size_t lost = rig.wire.size();
+        PlugBackIn(rig);
+        rig.Run();
+        for (int tick = 0; tick < 5; ++tick)
+            rig.Tick();
+        EXPECT_EQ(rig.Requests(lost), IdentityReads);
+        EXPECT_EQ(rig.host.anotherRegulator, 1);
+        EXPECT_EQ(rig.conversation.Phase(), TConversationPhase::Closed);
+        const std::string another =
+            "Na sériovém portu COM2 odpovídá jiný regulátor: ZEKO M7 v2.14, Výr.č. 000999. Načte se jeho nastavení.";
+        EXPECT_NE(std::find(rig.host.statuses.begin(), rig.host.statuses.end(), another), rig.host.statuses.end());
+        if (writing) {
+            EXPECT_EQ(rig.host.writesEnded, 1);
+            EXPECT_EQ(rig.host.statuses.back(), "Zápis nastavení regulátoru přerušen, nezapsáno: zpoždění poruchy");
+            EXPECT_FALSE(rig.host.write.Shown);
+            EXPECT_TRUE(rig.host.saves.empty());
+            continue;
+        }
+        EXPECT_FALSE(rig.host.download.Shown);
+        ASSERT_EQ(rig.host.saves.size(), 1u);
+        ASSERT_EQ(rig.host.saves[0].size(), 3u);
+        for (uint32_t n = 0; n < 3; ++n)
+            EXPECT_EQ(rig.host.saves[0][n].Index, 200 + n);
+        SaveAndFinish(rig);
+        EXPECT_FALSE(rig.conversation.DownloadRunning());
+        EXPECT_EQ(rig.Requests(lost), IdentityReads);
+        EXPECT_EQ(rig.host.statuses.back(), "Načítání záznamů zrušeno, uloženo záznamů: 3");
+        EXPECT_EQ(rig.memory.Pointers().OldestUnread, 200u);
     }
 }

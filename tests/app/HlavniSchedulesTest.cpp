@@ -27,6 +27,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace zeko;
 
@@ -224,6 +225,26 @@ TEST_F(ScheduleCommands, AShiftEditConfirmedIsSavedWithItsRecordsValidFromKept) 
     EXPECT_EQ(table.Shifts[1], (TShiftBand{840, 1320}));
     EXPECT_EQ(ShiftNames[2], "Odpol.");
     EXPECT_EQ(TIniFile(dir / "Zeko.ini").ReadString("Smeny", "Smena2", ""), "Odpol.");
+}
+
+// A history its owner made read-only is not replaced by a confirmed edit: the user
+// is told as of any history that cannot be saved, and the file stays byte for byte.
+TEST_F(ScheduleCommands, AHistoryItsOwnerMadeReadOnlyIsNotReplaced) {
+    TShiftTable table;
+    table.Shifts[0] = {360, 840};
+    std::vector<uint8_t> bytes;
+    THistoryRecord::Of(EncodeDate(2024, 1, 1), table).AppendBytes(bytes);
+    const std::string old(bytes.begin(), bytes.end());
+    dir.Write("Smeny.his", old);
+    ASSERT_EQ(::chmod((dir / "Smeny.his").c_str(), 0444), 0);
+    THlavniForm& f = Start();
+    Run<TSmenyForm>(f.cmSmeny, [](TSmenyForm& d) {
+        d.Bands.Shifts[1] = {840, 1320};
+        d.BitBtn1->click();
+    });
+    ASSERT_EQ(notifier.Messages().size(), 1u);
+    EXPECT_EQ(notifier.Messages()[0].Text, ProcessingError);
+    EXPECT_EQ(dir.Read("Smeny.his"), old);
 }
 
 // What was done before a failure stays done: the history is saved, the names are

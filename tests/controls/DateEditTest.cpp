@@ -4,6 +4,7 @@
 #include "controls/ToolEdit.h"
 
 #include "ControlsTestSupport.h"
+#include "TextRoutes.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
 #include "platform/Notifier.h"
@@ -163,6 +164,26 @@ TEST_F(DateEditFixture, KeypadAndTodayKeysChangeTheDate) {
     QTest::keyClick(edit, Qt::Key_Plus, Qt::KeypadModifier);
     QTest::keyClick(edit, Qt::Key_T);
     EXPECT_EQ(edit->Date(), D(2020, 6, 6));
+}
+
+// Pasted, dropped or middle-clicked text is typed into the places; its "t" and "+"
+// are characters the mask refuses, not the keys' today and next day. Without
+// direct input, or read-only, nothing arrives.
+TEST_F(DateEditFixture, ArrivingTextGoesThroughTheMaskAndIsNoCommand) {
+    for (test::TextRoute route : test::AllTextRoutes) {
+        edit->SetDate(D(2025, 1, 5));
+        test::BringText(edit, route, "t+x2099", test::PointBefore(edit, 6));
+        EXPECT_EQ(edit->Text(), "05.01.2099") << test::RouteName(route);
+    }
+    for (bool directInput : {false, true}) {
+        edit->SetDirectInput(directInput);
+        edit->SetReadOnly(directInput);
+        for (test::TextRoute route : test::AllTextRoutes) {
+            edit->SetDate(D(2025, 1, 5));
+            test::BringText(edit, route, "2099", test::PointBefore(edit, 6));
+            EXPECT_EQ(edit->Text(), "05.01.2025") << test::RouteName(route) << (directInput ? " read-only" : "");
+        }
+    }
 }
 
 TEST_F(DateEditFixture, ChangeIsToldOncePerDifferentDate) {

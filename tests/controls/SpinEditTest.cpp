@@ -2,6 +2,7 @@
 #include "controls/ZcSpin.h"
 
 #include "ControlsTestSupport.h"
+#include "TextRoutes.h"
 #include "platform/FormatSettings.h"
 
 #include <QAction>
@@ -260,6 +261,24 @@ TEST_F(SpinEditFixture, PastingNeedsTheEditor) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit->Text(), "77");
+}
+
+// Each character of a pasted, dropped or middle-clicked text must pass as a typed
+// key would: a second decimal separator or "E" is refused. Without the editor
+// nothing arrives at all.
+TEST_F(SpinEditFixture, ArrivingTextPassesTheKeysRulesAndNeedsTheEditor) {
+    edit->SetValueType(vtFloat);
+    for (test::TextRoute route : test::AllTextRoutes) {
+        edit->SetText("");
+        test::BringText(edit, route, "1,5,5e1ex", test::PointBefore(edit, 0));
+        EXPECT_EQ(edit->Text(), "1,55e1") << test::RouteName(route);
+    }
+    edit->SetEditorEnabled(false);
+    for (test::TextRoute route : test::AllTextRoutes) {
+        edit->SetText("7");
+        test::BringText(edit, route, "12", test::PointBefore(edit, 1));
+        EXPECT_EQ(edit->Text(), "7") << test::RouteName(route);
+    }
 }
 
 TEST_F(SpinEditFixture, LeavingTheEditLimitsItsText) {

@@ -115,9 +115,12 @@ TEST(ReportExport, ARewriteGivenUpHalfWayKeepsTheOldFile) {
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Export.txt"}));
 }
 
+// The user's other files stay, also one named as the file beside a rewrite: in a
+// folder of the user's, a name is no proof that the program made it.
 TEST(ReportExport, ARewriteKeepsTheUsersOtherFilesAndTheFilesPermissions) {
     TempDir dir;
     dir.Write("Export.txt", "starý\r\n");
+    dir.Write("Export.txt.bak", "soubor uživatele");
     dir.Write("Export.txt.new", "soubor uživatele");
     ::chmod((dir / "Export.txt").c_str(), 0640);
     TReportExport out(dir / "Export.txt", true);
@@ -125,8 +128,9 @@ TEST(ReportExport, ARewriteKeepsTheUsersOtherFilesAndTheFilesPermissions) {
     EXPECT_EQ(dir.Read("Export.txt"), "starý\r\n");  // until it is finished
     out.Finish();
     EXPECT_EQ(dir.Read("Export.txt"), "nov\xFD\r\n");
+    EXPECT_EQ(dir.Read("Export.txt.bak"), "soubor uživatele");
     EXPECT_EQ(dir.Read("Export.txt.new"), "soubor uživatele");
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Export.txt", "Export.txt.new"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Export.txt", "Export.txt.bak", "Export.txt.new"}));
     struct stat st{};
     ASSERT_EQ(::stat((dir / "Export.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);

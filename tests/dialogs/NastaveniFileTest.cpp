@@ -1,5 +1,6 @@
 // A settings file loaded by the settings dialog: what counts as a settings file,
-// which values are refused, what is taken, and what the user is told.
+// which values are refused (those no save of the dialog writes), what is taken, and
+// what the user is told.
 #include "dialogs/nastaveniFile.h"
 
 #include "core/Zeko.h"
@@ -120,10 +121,17 @@ TEST(NastaveniFile, TheFormatsOwnVariationsAreTaken) {
         {"a capacitive upper edge", RegulationFile({{"Horni pasmo necitlivosti P2", "200"}})},
         {"the first and last codes", RegulationFile({{"Dolni pasmo necitlivosti", "0"},
                                                      {"Horni pasmo necitlivosti", "255"}})},
-        // The upper edge's edit holds the value at the last code, beside a centre there:
-        // typed so, it stays so.
         {"a centre and an upper edge of the last code", RegulationFile({{"Stred pasma necitlivosti", "255"},
                                                                         {"Horni pasmo necitlivosti", "255"}})},
+        // What a regulator may hold, and so the dialog shows and saves: edges in any
+        // order, all at one code, regulation times of 0.
+        {"both bands at 0,872, regulation times 0",
+         RegulationFile({{"Dolni pasmo necitlivosti", "0"}, {"Stred pasma necitlivosti", "0"},
+                         {"Horni pasmo necitlivosti", "0"}, {"Dolni pasmo necitlivosti P2", "0"},
+                         {"Stred pasma necitlivosti P2", "0"}, {"Horni pasmo necitlivosti P2", "0"},
+                         {"Rychlost nedokompenzovani", "0"}, {"Rychlost prekompenzovani", "0"}})},
+        {"a lower edge above its centre", RegulationFile({{"Dolni pasmo necitlivosti", "120"}})},
+        {"an upper edge below its centre", RegulationFile({{"Horni pasmo necitlivosti P2", "100"}})},
     };
     for (const Case& c : cases) {
         dir.Write("v.set", c.text);
@@ -133,7 +141,7 @@ TEST(NastaveniFile, TheFormatsOwnVariationsAreTaken) {
     }
 }
 
-TEST(NastaveniFile, WhatIsNoSettingsFileOrHoldsValuesTheDialogRefusesIsNotTaken) {
+TEST(NastaveniFile, WhatIsNoSettingsFileOrHoldsValuesNoSaveWritesIsNotTaken) {
     test::TempDir dir;
     dir.Write("folder/inside", "");
     dir.WriteUnreadable("unreadable.set");
@@ -159,25 +167,8 @@ TEST(NastaveniFile, WhatIsNoSettingsFileOrHoldsValuesTheDialogRefusesIsNotTaken)
          TSettingsFileFault::NotSettingsFile, {}, missing},
         {"partial.set", RegulationFile({{"Pouzij P2", ""}, {"Konec P2", ""}}), TSettingsFileFault::NotSettingsFile,
          {"Pouzij P2", "Konec P2"}, "V oddílu [Regulace] chybí: Pouzij P2, Konec P2."},
-        {"order.set",
-         RegulationFile({{"Dolni pasmo necitlivosti", "120"}, {"Stred pasma necitlivosti", "98"},
-                         {"Horni pasmo necitlivosti", "118"}}),
-         TSettingsFileFault::InvalidValues,
-         {"Dolni pasmo necitlivosti = 120 (0,992) musí ležet pod Stred pasma necitlivosti = 98 (0,970)"}, invalid},
-        // A lower edge of code 0 passes its own edit's check (it holds the value at the
-        // first code) beside a centre of code 0, which the centre's edit moves up.
-        {"zero.set", RegulationFile({{"Dolni pasmo necitlivosti", "0"}, {"Stred pasma necitlivosti", "0"}}),
-         TSettingsFileFault::InvalidValues,
-         {"Stred pasma necitlivosti = 0 (0,872) musí ležet nad Dolni pasmo necitlivosti = 0 (0,872)"}, invalid},
-        {"zero2.set", RegulationFile({{"Dolni pasmo necitlivosti P2", "0"}, {"Stred pasma necitlivosti P2", "0"}}),
-         TSettingsFileFault::InvalidValues,
-         {"Stred pasma necitlivosti P2 = 0 (0,872) musí ležet nad Dolni pasmo necitlivosti P2 = 0 (0,872)"},
-         invalid},
-        {"upper.set", RegulationFile({{"Horni pasmo necitlivosti P2", "108"}}), TSettingsFileFault::InvalidValues,
-         {"Horni pasmo necitlivosti P2 = 108 (0,980) musí ležet nad Stred pasma necitlivosti P2 = 108 (0,980)"},
-         invalid},
         {"values.set",
-         RegulationFile({{"Rychlost nedokompenzovani", "0"},
+         RegulationFile({{"Rychlost nedokompenzovani", "-1"},
                          {"Rychlost prekompenzovani", "70000"},
                          {"Zacatek P2", "1440"},
                          {"Konec P2", "-1"},
@@ -188,11 +179,11 @@ TEST(NastaveniFile, WhatIsNoSettingsFileOrHoldsValuesTheDialogRefusesIsNotTaken)
          {"Dolni pasmo necitlivosti = 256: povoleno je 0 až 255", "Pouzij P2 = 2: povoleno je 0 (ANO) nebo 1 (NE)",
           "Zacatek P2 = 1440: povoleno je 0 až 1439 (00:00 až 23:59)",
           "Konec P2 = -1: povoleno je 0 až 1439 (00:00 až 23:59)",
-          "Rychlost nedokompenzovani = 0: povoleno je 1 až 65535",
-          "Rychlost prekompenzovani = 70000: povoleno je 1 až 65535", "Rychlost typ = abc: povoleno je 0 až 255"},
+          "Rychlost nedokompenzovani = -1: povoleno je 0 až 65535",
+          "Rychlost prekompenzovani = 70000: povoleno je 0 až 65535", "Rychlost typ = abc: povoleno je 0 až 255"},
          invalid},
         {"blank.set", RegulationFile({{"Rychlost prekompenzovani", " "}}), TSettingsFileFault::InvalidValues,
-         {"Rychlost prekompenzovani = (bez hodnoty): povoleno je 1 až 65535"}, invalid},
+         {"Rychlost prekompenzovani = (bez hodnoty): povoleno je 0 až 65535"}, invalid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

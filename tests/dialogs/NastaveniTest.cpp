@@ -3,9 +3,11 @@
 // pages.
 #include "dialogs/nastaveni.h"
 
+#include "app/ChangedSettings.h"
 #include "core/RegulatorReplies.h"
 #include "core/Zeko.h"
 #include "grids/Aligrid.h"
+#include "grids/HgEdit.h"
 #include "grids/HgGrid.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
@@ -18,6 +20,8 @@
 #include "support/QtApp.h"
 #include "support/TempDir.h"
 
+#include "TextRoutes.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
@@ -26,10 +30,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QtTest/QTest>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
 #include <tuple>
 
 using namespace zeko;
@@ -79,6 +85,20 @@ std::vector<uint8_t> RegisterBytes(const TZEKO& s) {
     return bytes;
 }
 
+// The writes a confirm of these settings queues, each as its control byte, register
+// address and data go on the line ("81 09 0E 1F": one byte to 0x0E09, kind 0).
+std::vector<std::string> SettingsWrites(const TZEKO& edited, const TZEKO& current) {
+    TKomunikace link;
+    link.CrcDestinations.set(tlg::StationRegulator);
+    QueueChangedSettings(link, edited, current);
+    std::vector<std::string> writes;
+    for (const std::vector<uint8_t>& telegram : link.QueuedTelegrams()) {
+        const size_t count = telegram[tlg::OffControl] & tlg::CountMask;
+        writes.push_back(HexBytes(telegram.data() + tlg::OffControl, tlg::AddressedBytes + count));
+    }
+    return writes;
+}
+
 struct SettingsDialog : ::testing::Test {
     SettingsDialog() { test::QtApp(); }
 
@@ -100,6 +120,35 @@ struct SettingsDialog : ::testing::Test {
         QApplication::processEvents();
     }
     void Choose(TRadioGroup* group, int item) { group->Button(item)->click(); }
+    // Keys as the keyboard gives them to whatever has the focus.
+    static void TypeKeys(const QString& keys) {
+        for (QChar c : keys) {
+            const int key = c == '.'    ? int(Qt::Key_Period)
+                            : c == ','  ? int(Qt::Key_Comma)
+                            : c == '\r' ? int(Qt::Key_Return)
+                                        : int(c.toUpper().unicode());
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        }
+    }
+    // An edit emptied and typed into.
+    std::string TypeInto(TCheckedEdit* edit, const QString& keys) {
+        form->PageControl1->setCurrentWidget(edit->parentWidget());
+        edit->setFocus();
+        EXPECT_TRUE(test::ProcessEventsUntil([&] { return edit->hasFocus(); }));
+        edit->SetText("");
+        TypeKeys(keys);
+        return edit->Text();
+    }
+    // A value grid's cell typed into and its edit ended with Enter.
+    std::string TypeIntoCell(TStringAlignGrid* grid, int row, const QString& keys) {
+        form->PageControl1->setCurrentWidget(form->TabVystupy);
+        grid->setFocus();
+        grid->FocusCell(0, row);
+        TypeKeys(keys + "\r");
+        QApplication::processEvents();
+        return grid->Cells(0, row);
+    }
 
     TZEKO current = Installation();
     TZEKO edited = Installation();
@@ -244,7 +293,7 @@ TEST_F(SettingsDialog, EditsTakeOnlyTheirCharactersAndEnterMovesOn) {
         return edit->Text();
     };
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return f.isActiveWindow(); }));
-    EXPECT_EQ(typeInto(f.Edt_Dolni, "-0,9a5.x"), "-0,95");
+    EXPECT_EQ(typeInto(f.Edt_Dolni, "-0,9a5x"), "-0,95");
     EXPECT_EQ(typeInto(f.Edt_CasNedokompenzovano, "1-2,3a"), "123");
     EXPECT_EQ(typeInto(f.Edt_Konstanta[0], "1-2,3a"), "12,3");
     f.Edt_Dolni->setFocus();
@@ -262,6 +311,57 @@ TEST_F(SettingsDialog, EditsTakeOnlyTheirCharactersAndEnterMovesOn) {
     EXPECT_EQ(letter, 0u);
     EXPECT_EQ(digit, U'7');
     EXPECT_EQ(comma, U',');
+}
+
+// A technician's keypad gives "." for the decimal key: every field of a decimal
+// number takes it as the decimal separator; a whole number's fields refuse it.
+TEST_F(SettingsDialog, ATypedPointIsTheDecimalSeparatorOfEveryDecimalField) {
+    TNastaveniForm& f = Open();
+    for (TCheckedEdit* edit : {f.Edt_Dolni, f.Edt_Stred, f.Edt_Horni, f.Edt_Dolni2, f.Edt_Stred2, f.Edt_Horni2,
+                               f.Edt_Konstanta[0], f.Edt_Konstanta[1], f.Edt_Konstanta[2], f.Edt_Konstanta[3]})
+        EXPECT_EQ(TypeInto(edit, "0.5"), "0,5") << edit->objectName().toStdString();
+    for (TCheckedEdit* edit : {f.Edt_CasNedokompenzovano, f.Edt_CasPrekompenzovano, f.Edt_Neprumerovatelnadelka,
+                               f.Edt_ZpozdeniPoruchy})
+        EXPECT_EQ(TypeInto(edit, "1.5"), "15") << edit->objectName().toStdString();
+    // The value grids' cells, as their edits end.
+    EXPECT_EQ(TypeIntoCell(f.Grd_Hodnota, 4, "12.5"), "12,5");
+    EXPECT_EQ(TypeIntoCell(f.Grd_Cas, 4, "3.9"), "3");  // seconds are cut to whole ones
+}
+
+// 0.5 typed into "Střed:" is 0,5, which the band's rule raises to its least
+// inductive value when the edit is left; the upper edge keeps its value.
+TEST_F(SettingsDialog, AHalfTypedWithAPointIntoTheCentreIsStoredAsTheBandsRuleHasIt) {
+    TNastaveniForm& f = Open();
+    EXPECT_EQ(TypeInto(f.Edt_Stred, "0.5"), "0,5");
+    f.Edt_Horni->setFocus();
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return f.Edt_Horni->hasFocus(); }));
+    f.BitBtn2->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.Edt_Stred->Text(), "0,872");
+    EXPECT_EQ(f.Edt_Horni->Text(), "0,990");
+    EXPECT_EQ(notifier.Count(), 0u);
+    f.StoreControls();
+    EXPECT_EQ(edited.BandCentre, 0);
+    EXPECT_EQ(edited.BandHigh, 118);
+}
+
+// Pasted, dropped or middle-clicked text goes through the same keys: a "." is the
+// decimal separator, letters stay out.
+TEST_F(SettingsDialog, TextBroughtToADecimalFieldPassesItsKeys) {
+    TNastaveniForm& f = Open();
+    for (test::TextRoute route : test::AllTextRoutes) {
+        f.PageControl1->setCurrentWidget(f.TabRegulace);
+        f.Edt_Stred->SetText("");
+        test::BringText(f.Edt_Stred, route, "0.5x", test::PointBefore(f.Edt_Stred, 0));
+        EXPECT_EQ(f.Edt_Stred->Text(), "0,5") << test::RouteName(route);
+    }
+    f.PageControl1->setCurrentWidget(f.TabVystupy);
+    for (test::TextRoute route : test::AllTextRoutes) {
+        QLineEdit* line = test::CellEditor(*f.Grd_Hodnota, 0, 2, "");
+        ASSERT_NE(line, nullptr);
+        test::BringText(line, route, "1a2.5", test::PointBefore(line, 0));
+        EXPECT_EQ(f.Grd_Hodnota->Cells(0, 2), "12,5") << test::RouteName(route);
+    }
 }
 
 TEST_F(SettingsDialog, ABandTimeOutsideTheDayIsRefusedAndNeverStored) {
@@ -358,6 +458,73 @@ TEST_F(SettingsDialog, InductiveOutputsAlwaysFormTheFirstBlock) {
         EXPECT_EQ(f.Hg_Typ->Cells(0, row), "L") << row;
     f.StoreControls();
     EXPECT_EQ(edited.OutputTypes, 0x7FFF);
+    // A type deleted counts as "C".
+    f.Hg_Typ->SetEditText(0, 5, "");
+    f.StoreControls();
+    EXPECT_EQ(edited.OutputTypes, 0x001F);
+    EXPECT_EQ(f.Hg_Typ->Cells(0, 5), "C");
+    // Types the regulator holds out of a block become one as soon as one changes.
+    edited.OutputTypes = 0b10101;
+    Open().Hg_Typ->SetEditText(0, 1, "L");
+    form->StoreControls();
+    EXPECT_EQ(edited.OutputTypes, 0b00111);
+}
+
+// Output 5's type chosen from its cell's list as the user does, with the mouse, then
+// output 2's with the keys: the outputs above the cell become inductive, those below
+// it capacitive, and what goes to the regulator is the block from output 1.
+TEST_F(SettingsDialog, ATypeChosenFromTheListKeepsTheInductiveBlock) {
+    // The dialog opened on its outputs' page, and the editor of a type cell opened
+    // by a click into the cell and another into the current cell.
+    const auto openEditor = [&](int row) {
+        Open().PageControl1->setCurrentWidget(form->TabVystupy);
+        THyperGrid* grid = form->Hg_Typ;
+        const TRect r = grid->CellRect(0, row);
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        EXPECT_TRUE(grid->EditorMode());
+        EXPECT_EQ(grid->Row(), row);
+        return grid->HyperEditor();
+    };
+    const auto types = [&] {
+        std::string shown;
+        for (int row = 0; row < MaxOutputs; ++row)
+            shown += form->Hg_Typ->Cells(0, row);
+        return shown;
+    };
+    const auto confirm = [&] {
+        form->Btn_ZapisNastaveni->click();
+        EXPECT_EQ(form->ModalResult(), ModalResults::Ok);
+        form->StoreControls();
+        return SettingsWrites(edited, current);
+    };
+
+    // The arrow drops the list down, a click on "L" takes it.
+    THgInplaceEdit* editor = openEditor(4);
+    ASSERT_NE(editor, nullptr);
+    const TRect arrow = editor->ArrowRect();
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint((arrow.Left + arrow.Right) / 2, (arrow.Top + arrow.Bottom) / 2));
+    ASSERT_TRUE(editor->DroppedDown());
+    TPopupListbox* list = editor->ActiveList();
+    ASSERT_EQ(list->item(0)->text(), "L");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_FALSE(editor->DroppedDown());
+    EXPECT_EQ(types(), "LLLLLCCCCCCCCCCC");
+    EXPECT_EQ(confirm(), (std::vector<std::string>{"81 09 0E 1F", "A1 09 00 1F"}));
+
+    // Once the regulator has them: Alt+Down drops the list down, "C" finds its
+    // item, Enter takes it.
+    current = edited;
+    editor = openEditor(1);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor->TextControl(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(editor->DroppedDown());
+    QTest::keyClick(editor->TextControl(), Qt::Key_C);
+    QTest::keyClick(editor->TextControl(), Qt::Key_Return);
+    EXPECT_FALSE(editor->DroppedDown());
+    EXPECT_EQ(types(), "LCCCCCCCCCCCCCCC");
+    EXPECT_EQ(confirm(), (std::vector<std::string>{"81 09 0E 01", "A1 09 00 01"}));
+    EXPECT_EQ(notifier.Count(), 0u);
 }
 
 namespace {
@@ -414,6 +581,77 @@ TEST_F(SettingsDialog, SavesAndLoadsSettingsFilesOfTheUsersChoice) {
     SetDialogs(nullptr);
 }
 
+// "Ulož nast." of a name whose folder does not exist: the dialog refuses it, stays
+// for another name (here cancelled), and makes no folder.
+TEST_F(SettingsDialog, UlozNastMakesNoFolderForANameTypedWrong) {
+    test::TempDir dir;
+    ScriptedDialogs dialogs;
+    SetDialogs(&dialogs);
+    dialogs.AnswerFile(dir / "nosuch/x.set");
+    dialogs.CancelFile();
+    Open().Btn_UlozNastaveni->click();
+    EXPECT_FALSE(std::filesystem::exists(dir / "nosuch"));
+    ASSERT_EQ(notifier.Count(), 1u);
+    EXPECT_NE(notifier.Messages()[0].Text.find("Cesta neexistuje."), std::string::npos);
+    EXPECT_EQ(dialogs.Log().size(), 2u);
+    SetDialogs(nullptr);
+}
+
+// "Ulož nast." over a settings file its owner made read-only: the user says Yes to
+// replacing it, the write is refused and told, and the file stays as it was.
+TEST_F(SettingsDialog, UlozNastLeavesAFileItsOwnerMadeReadOnly) {
+    test::TempDir dir;
+    ScriptedDialogs dialogs;
+    SetDialogs(&dialogs);
+    dir.Write("zaloha.set", "[Regulace]\r\n");
+    ASSERT_EQ(::chmod((dir / "zaloha.set").c_str(), 0444), 0);
+    dialogs.AnswerFile(dir / "zaloha.set");
+    notifier.QueueAnswer(TModalResult::mrYes);
+    Open().Btn_UlozNastaveni->click();
+    ASSERT_EQ(notifier.Count(), 2u);
+    EXPECT_EQ(notifier.Messages()[1].Text, "Soubor " + dir / "zaloha.set" + " nelze zapsat: Chybí oprávnění.");
+    EXPECT_EQ(dir.Read("zaloha.set"), "[Regulace]\r\n");
+    EXPECT_FALSE(dir.Exists("zaloha.set.new"));
+    SetDialogs(nullptr);
+}
+
+// The settings as a regulator held them, both bands at 0,872 and regulation times
+// of 0, saved by "Ulož nast." and loaded by "Načti nast." into the dialog of other
+// settings: it shows them, and a confirm stores them, as the regulator held them.
+TEST_F(SettingsDialog, WhatUlozNastSavesNactiNastLoadsBack) {
+    test::TempDir dir;
+    ScriptedDialogs dialogs;
+    SetDialogs(&dialogs);
+    TZEKO regulator = Installation();
+    for (uint8_t TZEKO::*edge : {&TZEKO::BandLow, &TZEKO::BandCentre, &TZEKO::BandHigh, &TZEKO::Band2Low,
+                                 &TZEKO::Band2Centre, &TZEKO::Band2High})
+        regulator.*edge = 0;
+    regulator.SpeedUnder = regulator.SpeedOver = 0;
+    current = edited = regulator;
+    dialogs.AnswerFile(dir / "zaloha.set");
+    Open().Btn_UlozNastaveni->click();
+    ASSERT_TRUE(dir.Exists("zaloha.set"));
+
+    current = edited = Installation();
+    TNastaveniForm& f = Open();
+    dialogs.AnswerFile(dir / "zaloha.set");
+    f.Btn_NactiNastaveni->click();
+    EXPECT_EQ(notifier.Count(), 0u);
+    for (TCheckedEdit* edge : {f.Edt_Dolni, f.Edt_Stred, f.Edt_Horni, f.Edt_Dolni2, f.Edt_Stred2, f.Edt_Horni2})
+        EXPECT_EQ(edge->Text(), "0,872") << edge->objectName().toStdString();
+    EXPECT_EQ(f.Edt_CasNedokompenzovano->Text(), "0");
+    EXPECT_EQ(f.Edt_CasPrekompenzovano->Text(), "0");
+    f.Btn_ZapisNastaveni->click();
+    ASSERT_EQ(f.ModalResult(), ModalResults::Ok);
+    f.StoreControls();
+    for (const TRegulationKey& key : RegulationKeys)
+        EXPECT_EQ(key.ByteField ? edited.*key.ByteField : edited.*key.WordField,
+                  key.ByteField ? regulator.*key.ByteField : regulator.*key.WordField)
+            << key.Key;
+    EXPECT_EQ(notifier.Count(), 0u);
+    SetDialogs(nullptr);
+}
+
 // A file refused is named in a message and the dialog keeps what it showed, an edit
 // of the user's included; nothing of it reaches the settings.
 TEST_F(SettingsDialog, AFileThatIsNoSettingsFileOrHoldsRefusedValuesLeavesTheDialogAsItWas) {
@@ -423,8 +661,8 @@ TEST_F(SettingsDialog, AFileThatIsNoSettingsFileOrHoldsRefusedValuesLeavesTheDia
     TNastaveniForm& f = Open();
     Type(f.Edt_CasPrekompenzovano, "45");
     TZEKO bad = Installation();
-    bad.SpeedUnder = 0;
-    bad.SaveToIni(dir / "nula.set");
+    bad.Band2Start = 25 * 60;
+    bad.SaveToIni(dir / "pozde.set");
     dir.Write("prazdny.set", "");
     dir.Write("slozka/x", "");
     const auto shown = [&] {
@@ -434,7 +672,7 @@ TEST_F(SettingsDialog, AFileThatIsNoSettingsFileOrHoldsRefusedValuesLeavesTheDia
     };
     const std::vector<std::string> before = shown();
     const TZEKO settingsBefore = edited;
-    for (const auto& [name, says] : {std::pair{"nula.set", "Rychlost nedokompenzovani = 0: povoleno je 1 až 65535"},
+    for (const auto& [name, says] : {std::pair{"pozde.set", "Zacatek P2 = 1500: povoleno je 0 až 1439 (00:00 až 23:59)"},
                                      std::pair{"prazdny.set", "Chybí v něm oddíl [Regulace]."},
                                      std::pair{"slozka", "Je to složka, ne soubor."}}) {
         SCOPED_TRACE(name);

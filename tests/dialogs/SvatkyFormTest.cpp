@@ -5,6 +5,8 @@
 #include "platform/qt/Grids.h"
 #include "support/QtApp.h"
 
+#include "TextRoutes.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -204,6 +206,19 @@ TEST_F(HolidayDialog, OnlyDigitsReachTheYearCells) {
         const std::string before = Cell(c, 1);
         Type("7q");
         EXPECT_EQ(Cell(c, 1), before) << "column " << c;
+    }
+}
+
+// Text pasted, dropped or middle-clicked into a year cell's editor passes the
+// cell's key filter as typed keys do: only its digits arrive.
+TEST_F(HolidayDialog, TextBroughtToAYearCellBringsOnlyItsDigits) {
+    HolidayList = {Holiday(2000, 2020, 28, 10, "Den vzniku")};
+    TSvatkyForm& f = Open(col::Od, 1);
+    for (test::TextRoute route : test::AllTextRoutes) {
+        QLineEdit* line = test::CellEditor(*f.Tabulka, col::Od, 1, "");
+        ASSERT_NE(line, nullptr);
+        test::BringText(line, route, "1a9x9B5", test::PointBefore(line, 0));
+        EXPECT_EQ(Cell(col::Od, 1), "1995") << test::RouteName(route);
     }
 }
 

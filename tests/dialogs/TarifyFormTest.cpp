@@ -5,6 +5,7 @@
 #include "ScheduleFixture.h"
 #include "LayoutProbe.h"
 #include "LetterGaps.h"
+#include "TextRoutes.h"
 #include "controls/ToolEdit.h"
 #include "core/Holidays.h"
 #include "core/Schedules.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -424,6 +426,27 @@ TEST_F(TariffEditor, TheHolidayButtonShowsTheHolidayDialogAndOnlyEditsReachTheLi
     ASSERT_EQ(HolidayList.size(), 1u);
     EXPECT_EQ(HolidayList[0].ToYear, 2020);
     HolidayList.clear();
+}
+
+// "xyz-2099" selected elsewhere and middle-clicked (or pasted, dropped, composed)
+// into "Platnost od" before the year: the date's places take what the same keys
+// typed there would give, and "Přidat" adds a record valid from that day.
+TEST_F(TariffEditor, TextBroughtToTheValidFromDateGoesThroughItsMask) {
+    for (test::TextRoute route : test::AllTextRoutes) {
+        TTarifyForm& f = Open();
+        ASSERT_EQ(f.Dedt_Datum->Text(), "12.03.2026");
+        test::BringText(f.Dedt_Datum, route, "xyz-2099", test::PointBefore(f.Dedt_Datum, 6));
+        EXPECT_EQ(f.Dedt_Datum->Text(), "12.03.2099") << test::RouteName(route);
+        f.Btn_Pridat->click();
+        ASSERT_EQ(f.History.size(), 1u);
+        EXPECT_EQ(std::floor(f.History[0].ValidFrom), EncodeDate(2099, 3, 12)) << test::RouteName(route);
+    }
+    TTarifyForm& typed = Open();
+    typed.Dedt_Datum->setFocus();
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return typed.Dedt_Datum->hasFocus(); }));
+    test::Click(typed.Dedt_Datum, Qt::LeftButton, test::PointBefore(typed.Dedt_Datum, 6));
+    Type("xyz-2099");
+    EXPECT_EQ(typed.Dedt_Datum->Text(), "12.03.2099");
 }
 
 TEST_F(TariffEditor, AltF4IsSwallowedAndEscapeCancels) {

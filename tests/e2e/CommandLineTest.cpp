@@ -1,8 +1,10 @@
-// "zeko --help" and "zeko --version" as a Debian command answers them: at once,
-// exit status 0, the text on standard output, without a display (none is set), a
-// port or a file of the program.
+// The command line as a Debian command takes it: "zeko --help" and "zeko --version"
+// answered at once, exit status 0, the text on standard output; an argument the
+// program does not take refused, exit status 2, the reason and the usage on standard
+// error; both without a display (none is set), a port or a file of the program.
 #include "e2e/ZekoProcess.h"
 
+#include "PackageVersion.h"
 #include "app/CommandLine.h"
 #include "support/TempDir.h"
 
@@ -97,44 +99,89 @@ std::vector<std::string> Contents(const std::string& dir) {
 
 } // namespace
 
-TEST(CommandLine, HelpAndVersionAnswerAtOnceWithoutADisplayAPortOrAFile) {
+// A bare environment: no display, a program folder and a port that do not exist.
+struct BareEnvironment {
     test::TempDir home;
-    const std::vector<std::string> bare = {"HOME=" + home.Path(), "PATH=/usr/bin:/bin",
-                                           "ZEKO_PROGRAM_DIR=" + home / "zeko", "ZEKO_COM1=" + home / "ttyUSB0"};
-    auto with = [&](const std::string& language) {
-        std::vector<std::string> environment = bare;
-        environment.push_back("LANG=" + language);
-        return environment;
-    };
+    std::vector<std::string> With(const std::string& language) const {
+        return {"HOME=" + home.Path(), "PATH=/usr/bin:/bin", "ZEKO_PROGRAM_DIR=" + home / "zeko",
+                "ZEKO_COM1=" + home / "ttyUSB0", "LANG=" + language};
+    }
+};
+
+TEST(CommandLine, HelpAndVersionAnswerAtOnceWithoutADisplayAPortOrAFile) {
+    BareEnvironment bare;
     const struct {
         std::string Option, Language, Expected;
     } cases[] = {
-        {"--version", "C.UTF-8", "zeko 0.90beta14\n"},
-        {"--version", "cs_CZ.UTF-8", "zeko 0.90beta14\n"},
+        {"--version", "C.UTF-8", VersionText(ZEKO_PACKAGE_VERSION, false)},
+        {"--version", "cs_CZ.UTF-8", VersionText(ZEKO_PACKAGE_VERSION, true)},
         {"--help", "C.UTF-8", UsageText(false)},
         {"--help", "cs_CZ.UTF-8", UsageText(true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Option + " " + c.Language);
-        const Outcome run = RunZeko({c.Option}, with(c.Language));
+        const Outcome run = RunZeko({c.Option}, bare.With(c.Language));
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(run.Out, c.Expected);
         EXPECT_EQ(run.Err, "");
-        EXPECT_EQ(Contents(home.Path()), std::vector<std::string>{});
+        EXPECT_EQ(Contents(bare.home.Path()), std::vector<std::string>{});
     }
+    // The program's version as its caption gives it, and the package's with the
+    // build's revision.
+    const std::string package = ZEKO_PACKAGE_VERSION;
+    EXPECT_EQ(VersionText(package, false), "zeko 0.90beta14 (package " + package + ")\n");
+    EXPECT_EQ(VersionText(package, true), "zeko 0.90beta14 (balík " + package + ")\n");
+    EXPECT_EQ(package.rfind("0.90~beta14+r", 0), 0u) << package;
     EXPECT_EQ(UsageText(true).rfind("Použití: zeko [VOLBA]\n", 0), 0u);
     EXPECT_EQ(UsageText(false).rfind("Usage: zeko [OPTION]\n", 0), 0u);
-    // Among other arguments, and in the language of LC_ALL before LANG.
-    std::vector<std::string> czech = with("C.UTF-8");
+    // The data folder as the manual page names it.
+    EXPECT_NE(UsageText(true).find("$ZEKO_PROGRAM_DIR, jinak $XDG_DATA_HOME/zeko\n"), std::string::npos);
+    EXPECT_NE(UsageText(false).find("$ZEKO_PROGRAM_DIR, else in $XDG_DATA_HOME/zeko\n"), std::string::npos);
+
+    // Among Qt's own options, and in the language of LC_ALL before LANG.
+    std::vector<std::string> czech = bare.With("C.UTF-8");
     czech.push_back("LC_ALL=cs_CZ.UTF-8");
     EXPECT_EQ(RunZeko({"-platform", "offscreen", "--help"}, czech).Out, UsageText(true));
+    const Outcome amongQt =
+        RunZeko({"-session", "1a2b", "--style=fusion", "-reverse", "-qwindowtitle", "X", "--version"}, czech);
+    EXPECT_EQ(amongQt.Status, 0) << amongQt.Err;
+    EXPECT_EQ(amongQt.Out, VersionText(ZEKO_PACKAGE_VERSION, true));
 
     // A text that cannot be written is no success.
-    const Outcome full = RunZeko({"--version"}, with("C.UTF-8"), "/dev/full");
+    const Outcome full = RunZeko({"--version"}, bare.With("C.UTF-8"), "/dev/full");
     EXPECT_EQ(full.Status, 1);
     EXPECT_EQ(full.Err, "zeko: No space left on device\n");
-    const Outcome plna = RunZeko({"--version"}, with("cs_CZ.UTF-8"), "/dev/full");
+    const Outcome plna = RunZeko({"--version"}, bare.With("cs_CZ.UTF-8"), "/dev/full");
     EXPECT_EQ(plna.Status, 1);
     EXPECT_EQ(plna.Err, "zeko: Na disku není volné místo\n");
-    EXPECT_EQ(Contents(home.Path()), std::vector<std::string>{});
+    EXPECT_EQ(Contents(bare.home.Path()), std::vector<std::string>{});
+}
+
+// An option mistyped, one the program does not know or a file named to it is refused
+// before any window: without a display the program used to start and Qt to abort it.
+TEST(CommandLine, AnArgumentTheProgramDoesNotTakeIsRefusedWithTheUsage) {
+    BareEnvironment bare;
+    const struct {
+        std::vector<std::string> Args;
+        std::string English, Czech;
+    } cases[] = {
+        {{"-h"}, "unknown option \"-h\"", "neznámá volba \"-h\""},
+        {{"--verison"}, "unknown option \"--verison\"", "neznámá volba \"--verison\""},
+        {{"--version=1"}, "unknown option \"--version=1\"", "neznámá volba \"--version=1\""},
+        {{"-platform=offscreen"}, "unknown option \"-platform=offscreen\"", "neznámá volba \"-platform=offscreen\""},
+        {{"Mesic03.zek", "--help"}, "unexpected argument \"Mesic03.zek\"", "nečekaný argument \"Mesic03.zek\""},
+        {{"--", "--help"}, "unexpected argument \"--help\"", "nečekaný argument \"--help\""},
+        {{"-"}, "unexpected argument \"-\"", "nečekaný argument \"-\""},
+        {{"-style", "fusion", "-session"}, "option \"-session\" needs a value", "volba \"-session\" potřebuje hodnotu"},
+    };
+    for (const auto& c : cases) {
+        for (const bool czech : {false, true}) {
+            SCOPED_TRACE(c.Args.front() + (czech ? " cs" : " en"));
+            const Outcome run = RunZeko(c.Args, bare.With(czech ? "cs_CZ.UTF-8" : "C.UTF-8"));
+            EXPECT_EQ(run.Status, 2);
+            EXPECT_EQ(run.Out, "");
+            EXPECT_EQ(run.Err, "zeko: " + (czech ? c.Czech : c.English) + "\n" + UsageText(czech));
+        }
+    }
+    EXPECT_EQ(Contents(bare.home.Path()), std::vector<std::string>{});
 }

@@ -8,6 +8,7 @@
 #include "core/RecordStore.h"
 #include "core/RegisterTables.h"
 #include "core/Telegram.h"
+#include "platform/IniFile.h"
 
 #include "support/SmallDisk.h"
 
@@ -186,6 +187,67 @@ TEST(Download, CancelledWhileTheRegulatorDoesNotAnswerEndsAtOnceAndThePositionFo
     const test::RegsimLog log = sim.Log();
     ExpectPositionWrittenBack(log, stored);
     EXPECT_TRUE(MonthFiles(dir) == ExpectedMonthFiles(sim, 0, stored, InputConstantsFrom(log)));
+}
+
+// Choosing another port, or closing the program, in the middle of a download asks
+// first, naming the download and how far it is. On No nothing changes and the
+// download goes on to its end. On Yes the records read so far are stored as "Zruš"
+// stores them and no read position is written at all: the next download reads the
+// rest, and nothing is written past what was stored.
+TEST(Download, AChangeOfPortOrACloseDuringADownloadAsksAndOnYesStoresWhatWasRead) {
+    const struct Case {
+        const char* What;
+        const char* Command;
+        const char* Question;
+        bool Yes;
+    } cases[] = {
+        {"another port, No", "menu cmCom2", "Chcete přesto změnit komunikační port?", false},
+        {"another port, Yes", "menu cmCom2", "Chcete přesto změnit komunikační port?", true},
+        {"the window closed, No", "close", "Chcete program přesto ukončit?", false},
+        {"the window closed, Yes", "close", "Chcete program přesto ukončit?", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        test::TempDir elsewhere;
+        Session session(LongRing, 150, {{"ZEKO_COM2", elsewhere / "ttyUSB1"}});
+        auto& [dir, sim, zeko] = session;
+        ASSERT_NO_FATAL_FAILURE(StartLongDownload(session));
+        zeko.Command(std::string("answer ") + (c.Yes ? "Yes" : "No"));
+        zeko.Command(c.Command);
+        const std::string asked = "MessageDlg Warning [Yes|No] Probíhá načítání záznamů, načteno ";
+        ASSERT_TRUE(zeko.WaitForLine(asked));
+        const std::string question = test::LinesWith(zeko.Log(), asked).front();
+        EXPECT_TRUE(question.ends_with(" z 600.\\nNačtené záznamy se uloží, zbylé se načtou příště.\\n" +
+                                       std::string(c.Question) + (c.Yes ? " -> Yes" : " -> No")))
+            << question;
+        if (!c.Yes) {
+            ASSERT_TRUE(zeko.WaitForLine("Pozice záznamů PC zapsána"));
+            EXPECT_EQ(zeko.Close(), 0);
+            EXPECT_EQ(zeko.CountLines(asked), 1u);
+            ExpectPositionWrittenBack(sim.Log(), 600);
+            EXPECT_TRUE(MonthFiles(dir) == ExpectedMonthFiles(sim, 0, 600, InputConstantsFrom(sim.Log())));
+            EXPECT_EQ(TIniFile(dir / "Zeko.ini").ReadInteger("ComPort", "Com", -1), 1);
+            continue;
+        }
+        const std::string cancelled = "Načítání záznamů zrušeno, uloženo záznamů: ";
+        // Closed, the program has ended by itself once the records are stored.
+        if (std::string(c.Command) == "close") {
+            EXPECT_EQ(zeko.Close(), 0);
+        }
+        ASSERT_TRUE(zeko.WaitForLine(cancelled));
+        const std::string line = test::LinesWith(zeko.Log(), cancelled).front();
+        const uint32_t stored = static_cast<uint32_t>(std::stoul(line.substr(line.find(cancelled) + cancelled.size())));
+        EXPECT_GE(stored, 40u);
+        EXPECT_LT(stored, 600u);
+        if (zeko.Running()) {
+            ASSERT_TRUE(zeko.WaitForLine("MessageDlg Warning [OK] Daný sériový port neexistuje nebo se právě používá !"));
+            EXPECT_EQ(zeko.Close(), 0);
+            EXPECT_EQ(TIniFile(dir / "Zeko.ini").ReadInteger("ComPort", "Com", -1), 2);
+        }
+        EXPECT_TRUE(WritesTo(sim.Log(), tlg::KindSettings, Registers::ReadPosition).empty());
+        EXPECT_TRUE(WritesTo(sim.Log(), tlg::KindWorking, Registers::ReadPositionWorking).empty());
+        EXPECT_TRUE(MonthFiles(dir) == ExpectedMonthFiles(sim, 0, stored, InputConstantsFrom(sim.Log())));
+    }
 }
 
 TEST(Download, ADownloadAskedForDuringTheStartUpReadingWaitsForItsEnd) {

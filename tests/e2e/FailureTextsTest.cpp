@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -54,6 +55,65 @@ TEST(FailureTexts, AZekoIniThatCannotBeWrittenAtCloseIsToldInCzech) {
         std::sort(after.begin(), after.end());
         EXPECT_EQ(disk.Dir().Names(), after);
     }
+}
+
+// A "Zeko.ini" its owner made read-only is not replaced when the program closes,
+// whether root or the owner runs it: the refused write is told as any failed write
+// of it is, and the file stays as it was, its owner and mode included.
+TEST(FailureTexts, AZekoIniItsOwnerMadeReadOnlyIsNotReplacedAtClose) {
+    const std::optional<test::UnprivilegedUser> nobody = test::Nobody();
+    if (!nobody)
+        GTEST_SKIP() << "needs root, to give the file to another user";
+    for (const bool asOwner : {false, true}) {
+        SCOPED_TRACE(asOwner ? "the owner" : "root");
+        test::TempDir dir;
+        const std::string old = "[ComPort]\r\nCom=1\r\n";
+        dir.Write("Zeko.ini", old);
+        ASSERT_EQ(::chown((dir / "Zeko.ini").c_str(), nobody->Uid, nobody->Gid), 0);
+        ASSERT_EQ(::chmod((dir / "Zeko.ini").c_str(), 0444), 0);
+        test::ZekoProcess zeko(dir.Path(), {{"ZEKO_COM1", dir / "no-port"}},
+                               asOwner ? nobody : std::optional<test::UnprivilegedUser>());
+        ASSERT_TRUE(zeko.WaitForLine("Daný sériový port neexistuje"));
+        const std::vector<std::string> before = dir.Names();
+        EXPECT_EQ(zeko.Close(), 0);
+        EXPECT_EQ(test::LinesWith(zeko.Log(), "MessageDlg Error [OK] "),
+                  std::vector<std::string>{"MessageDlg Error [OK] Soubor " + dir / "Zeko.ini" +
+                                           " nelze zapsat: Chybí oprávnění. -> OK"});
+        EXPECT_EQ(dir.Read("Zeko.ini"), old);
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "Zeko.ini").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(st.st_uid, nobody->Uid);
+        EXPECT_EQ(dir.Names(), before);
+    }
+}
+
+// A "Zeko.ini" of another user that the program may write keeps its owner, group
+// and mode when the program closes; the file beside that a save killed before left
+// is removed by that save.
+TEST(FailureTexts, AZekoIniReplacedAtCloseKeepsItsOwnerAndTheLeftOverOfAKilledSaveGoes) {
+    const std::optional<test::UnprivilegedUser> nobody = test::Nobody();
+    if (!nobody)
+        GTEST_SKIP() << "needs root, to give the file to another user";
+    test::TempDir dir;
+    dir.Write("Zeko.ini", "[ComPort]\r\nCom=1\r\n");
+    ASSERT_EQ(::chown((dir / "Zeko.ini").c_str(), nobody->Uid, nobody->Gid), 0);
+    ASSERT_EQ(::chmod((dir / "Zeko.ini").c_str(), 0664), 0);
+    dir.Write("Zeko.ini.new", "[ComPort]\r\nCom=");
+    test::ZekoProcess zeko(dir.Path(), {{"ZEKO_COM1", dir / "no-port"}});
+    ASSERT_TRUE(zeko.WaitForLine("Daný sériový port neexistuje"));
+    const std::vector<std::string> before = dir.Names();
+    EXPECT_EQ(zeko.Close(), 0);
+    EXPECT_TRUE(test::LinesWith(zeko.Log(), "MessageDlg Error").empty());
+    EXPECT_NE(dir.Read("Zeko.ini").find("Sirka="), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "Zeko.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody->Uid);
+    EXPECT_EQ(st.st_gid, nobody->Gid);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    std::vector<std::string> after = before;
+    std::erase(after, "Zeko.ini.new");
+    EXPECT_EQ(dir.Names(), after);
 }
 
 namespace {

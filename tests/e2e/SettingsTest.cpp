@@ -44,6 +44,19 @@ TZEKO LastBlockRead(const test::RegsimLog& log) {
     return s;
 }
 
+// Whether the commands given so far have run: a last one, which opens the live
+// values, is run once they have.
+bool CommandsRun(test::ZekoProcess& zeko) {
+    zeko.Command("menu cmOnline");
+    return zeko.WaitForLine("Command menu cmOnline");
+}
+
+// "Ulož nast." or "Načti nast." (the button named) with the file chosen in its dialog.
+void WithFile(test::ZekoProcess& zeko, const char* button, const std::string& file) {
+    zeko.Command("file " + file);
+    zeko.Command(std::string("click ") + button);
+}
+
 void EditFaultDelay(test::ZekoProcess& zeko, const std::string& delay) {
     zeko.Command("menu cmNastaveniRegulatoru");
     zeko.Command("set Edt_ZpozdeniPoruchy " + delay);
@@ -130,8 +143,7 @@ TEST(Settings, AConfirmWithoutAChangeWritesNothingButTheSettingsFiles) {
     zeko.Command("menu cmNastaveniRegulatoru");
     zeko.Command("dump Grd_Hodnota " + (dir / "hodnoty.txt"));
     zeko.Command("click Btn_ZapisNastaveni");
-    zeko.Command("menu cmOnline");
-    ASSERT_TRUE(zeko.WaitForLine("Command menu cmOnline"));
+    ASSERT_TRUE(CommandsRun(zeko));
     ASSERT_TRUE(PolledAgain(sim, 2));
     EXPECT_EQ(zeko.Close(), 0);
     EXPECT_TRUE(Writes(sim.Log()).empty());
@@ -223,16 +235,13 @@ TEST(Settings, ALoadedSettingsFileIsWrittenOnlyWhenConfirmed) {
     // A file of the user's choice with a regulation time of its own.
     zeko.Command("menu cmNastaveniRegulatoru");
     zeko.Command("set Edt_CasNedokompenzovano 99");
-    zeko.Command("file " + file);
-    zeko.Command("click Btn_UlozNastaveni");
+    WithFile(zeko, "Btn_UlozNastaveni", file);
     zeko.Command("click BitBtn2");
     // Loaded, then "Nezapisuj nastavení".
     zeko.Command("menu cmNastaveniRegulatoru");
-    zeko.Command("file " + file);
-    zeko.Command("click Btn_NactiNastaveni");
+    WithFile(zeko, "Btn_NactiNastaveni", file);
     zeko.Command("click BitBtn2");
-    zeko.Command("menu cmOnline");
-    ASSERT_TRUE(zeko.WaitForLine("Command menu cmOnline"));
+    ASSERT_TRUE(CommandsRun(zeko));
     EXPECT_EQ(zeko.CountLines("SaveDialog  -> " + file), 1u);
     EXPECT_EQ(zeko.CountLines("OpenDialog  -> " + file), 1u);
     EXPECT_EQ(TIniFile(file).ReadInteger("Regulace", "Rychlost nedokompenzovani", -1), 99);
@@ -241,8 +250,7 @@ TEST(Settings, ALoadedSettingsFileIsWrittenOnlyWhenConfirmed) {
     EXPECT_FALSE(dir.Exists("zekosettingsnew.set"));
     // Loaded and confirmed: the regulation speeds go.
     zeko.Command("menu cmNastaveniRegulatoru");
-    zeko.Command("file " + file);
-    zeko.Command("click Btn_NactiNastaveni");
+    WithFile(zeko, "Btn_NactiNastaveni", file);
     zeko.Command("click Btn_ZapisNastaveni");
     ASSERT_TRUE(zeko.WaitForLine("Nastavení regulátoru zapsáno"));
     EXPECT_EQ(Writes(sim.Log()), (std::vector<std::string>{"W0 0E80: 63 00 1E 00 00", "W1 0080: 63 00 1E 00 00"}));
@@ -315,9 +323,9 @@ TEST(Settings, ClosingDuringAWriteAsksFirstAndNamesTheGroupsNotWritten) {
     EXPECT_EQ(after.ReadInteger("Vystupy", "Zpozdeni poruchy", -1), 10);
 }
 
-// "Načti nast." of files that are no settings files, or that hold values the dialog
-// would not take: each is refused with the file named, and a confirm afterwards
-// writes nothing, as the dialog still shows what the regulator has.
+// "Načti nast." of files that are no settings files, or that hold values no save
+// writes: each is refused with the file named, and a confirm afterwards writes
+// nothing, as the dialog still shows what the regulator has.
 TEST(Settings, AFileThatIsNoSettingsFileIsRefusedAndNothingIsWritten) {
     Session session({});
     auto& [dir, sim, zeko] = session;
@@ -325,29 +333,27 @@ TEST(Settings, AFileThatIsNoSettingsFileIsRefusedAndNothingIsWritten) {
     dir.Write("poznamky.txt", "Regulace: 0,95 / 0,97 / 0,99\r\n");
     dir.Write("prazdny.set", "");
     dir.Write("slozka.set/x", "");
-    // Written by hand: the lower edge above its centre (the codes 0x78 0x62 0x76),
-    // and a regulation time of 0.
+    // Written by hand: a band edge beyond its byte, and a regulation time beyond its
+    // word.
     const std::string regulation = "[Regulace]\r\nHorni pasmo necitlivosti=118\r\nStred pasma necitlivosti=98\r\n"
                                    "Dolni pasmo necitlivosti P2=88\r\nHorni pasmo necitlivosti P2=128\r\n"
                                    "Stred pasma necitlivosti P2=108\r\nPouzij P2=1\r\nZacatek P2=360\r\n"
                                    "Konec P2=1320\r\nRychlost nedokompenzovani=60\r\nRychlost typ=0\r\n";
-    dir.Write("pasmo.set", regulation + "Dolni pasmo necitlivosti=120\r\nRychlost prekompenzovani=30\r\n");
-    dir.Write("nula.set", regulation + "Dolni pasmo necitlivosti=78\r\nRychlost prekompenzovani=0\r\n");
+    dir.Write("pasmo.set", regulation + "Dolni pasmo necitlivosti=300\r\nRychlost prekompenzovani=30\r\n");
+    dir.Write("cas.set", regulation + "Dolni pasmo necitlivosti=78\r\nRychlost prekompenzovani=70000\r\n");
     zeko.Command("menu cmNastaveniRegulatoru");
     const std::pair<const char*, const char*> files[] = {
         {"poznamky.txt", "Soubor není souborem nastavení regulátoru:"},
         {"prazdny.set", "Soubor není souborem nastavení regulátoru:"},
         {"slozka.set", "Soubor nastavení nelze přečíst:"},
         {"pasmo.set", "Soubor nastavení obsahuje neplatné hodnoty:"},
-        {"nula.set", "Soubor nastavení obsahuje neplatné hodnoty:"},
+        {"cas.set", "Soubor nastavení obsahuje neplatné hodnoty:"},
     };
     for (const auto& [name, says] : files) {
-        zeko.Command("file " + (dir / name));
-        zeko.Command("click Btn_NactiNastaveni");
+        WithFile(zeko, "Btn_NactiNastaveni", dir / name);
     }
     zeko.Command("click Btn_ZapisNastaveni");
-    zeko.Command("menu cmOnline");
-    ASSERT_TRUE(zeko.WaitForLine("Command menu cmOnline"));
+    ASSERT_TRUE(CommandsRun(zeko));
     // The messages, one a file, in order; the decimal separator is the program's.
     std::vector<std::string> messages = test::LinesWith(zeko.Log(), "MessageDlg");
     ASSERT_EQ(messages.size(), std::size(files));
@@ -359,16 +365,41 @@ TEST(Settings, AFileThatIsNoSettingsFileIsRefusedAndNothingIsWritten) {
         EXPECT_TRUE(messages[i].ends_with("\\nNastavení nebylo načteno. -> OK")) << messages[i];
         std::replace(messages[i].begin(), messages[i].end(), ',', '.');
     }
-    EXPECT_NE(messages[3].find("\\nDolni pasmo necitlivosti = 120 (0.992) musí ležet pod Stred pasma necitlivosti = "
-                               "98 (0.970)\\n"),
-              std::string::npos)
+    EXPECT_NE(messages[3].find("\\nDolni pasmo necitlivosti = 300: povoleno je 0 až 255\\n"), std::string::npos)
         << messages[3];
-    EXPECT_NE(messages[4].find("\\nRychlost prekompenzovani = 0: povoleno je 1 až 65535\\n"), std::string::npos)
+    EXPECT_NE(messages[4].find("\\nRychlost prekompenzovani = 70000: povoleno je 0 až 65535\\n"), std::string::npos)
         << messages[4];
     ASSERT_TRUE(PolledAgain(sim, 2));
     EXPECT_EQ(zeko.Close(), 0);
     EXPECT_TRUE(Writes(sim.Log()).empty());
     EXPECT_EQ(zeko.CountLines("InfoForm"), 0u);
+}
+
+// The settings as read from a regulator with both bands at 0,872 and regulation
+// times of 0: "Ulož nast." saves them, "Načti nast." takes that file back without a
+// remark (over an edit made since), and the confirm sends nothing, the dialog
+// holding what the regulator has.
+TEST(Settings, ABackupOfTheSettingsAsReadLoadsBackAsTheyWere) {
+    Session session({"--poke", "0:0E80=00000000", "--poke", "0:0E86=000000", "--poke", "0:0E8F=000000"});
+    auto& [dir, sim, zeko] = session;
+    ASSERT_TRUE(session.Started());
+    const std::string backup = dir / "zaloha.set";
+    zeko.Command("menu cmNastaveniRegulatoru");
+    WithFile(zeko, "Btn_UlozNastaveni", backup);
+    zeko.Command("set Edt_CasNedokompenzovano 45");
+    zeko.Command("set Edt_Horni2 1");
+    WithFile(zeko, "Btn_NactiNastaveni", backup);
+    zeko.Command("click Btn_ZapisNastaveni");
+    ASSERT_TRUE(CommandsRun(zeko));
+    ASSERT_TRUE(PolledAgain(sim, 2));
+    EXPECT_EQ(zeko.Close(), 0);
+    EXPECT_EQ(zeko.CountLines("MessageDlg"), 0u);
+    EXPECT_EQ(zeko.CountLines("CommandFailed"), 0u);
+    EXPECT_TRUE(Writes(sim.Log()).empty());
+    const TIniFile saved(backup);
+    for (const char* key : {"Dolni pasmo necitlivosti", "Stred pasma necitlivosti", "Horni pasmo necitlivosti P2",
+                            "Rychlost nedokompenzovani", "Rychlost prekompenzovani"})
+        EXPECT_EQ(saved.ReadInteger("Regulace", key, -1), 0) << key;
 }
 
 // A second-band time left incomplete: Czech, and said again on every confirm.
@@ -386,8 +417,7 @@ TEST(Settings, AnIncompleteBandTimeSaysWhyOnEveryConfirmAndNothingIsWritten) {
         ASSERT_TRUE(zeko.WaitForLog([&](const std::vector<std::string>& log) { return Count(log, message) == press; }));
     }
     zeko.Command("click BitBtn2");
-    zeko.Command("menu cmOnline");
-    ASSERT_TRUE(zeko.WaitForLine("Command menu cmOnline"));
+    ASSERT_TRUE(CommandsRun(zeko));
     EXPECT_EQ(zeko.CountLines("MessageDlg"), 3u);
     EXPECT_EQ(zeko.Close(), 0);
     EXPECT_TRUE(Writes(sim.Log()).empty());

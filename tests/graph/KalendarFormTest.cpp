@@ -25,6 +25,7 @@
 #include <set>
 
 #include "QtTestApp.h"
+#include "TextRoutes.h"
 
 using namespace zeko;
 
@@ -368,6 +369,21 @@ TEST_F(KalendarFormTest, AnImpossibleEndDateIsRefusedWithTheFocusKept) {
 }
 
 // The year table's count of months: 12, held to 2..15, without an end date.
+// "Dnů v tab." changes by its button alone: nothing pasted, dropped, middle-clicked
+// or composed reaches it.
+TEST_F(KalendarFormTest, NothingArrivesInTheCountOfDaysByAnyRoute) {
+    CalendarOn(2024, 3, 1);
+    form.ShowSpinEdit(true);
+    form.SpinLimit = 35;
+    Show();
+    ASSERT_EQ(form.SpinEdit->Text(), "31");
+    for (test::TextRoute route : test::AllTextRoutes) {
+        test::BringText(form.SpinEdit, route, "8831", test::PointBefore(form.SpinEdit, 1));
+        EXPECT_EQ(form.SpinEdit->Text(), "31") << test::RouteName(route);
+    }
+    EXPECT_EQ(form.SpinCount(), 31);
+}
+
 TEST_F(KalendarFormTest, TheCountOfMonthsHasNoEndDate) {
     CalendarOn(2024, 3, 1);
     form.MonthsMode = 1;

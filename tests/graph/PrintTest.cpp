@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace zeko::graph {
 
@@ -390,9 +391,55 @@ TEST_F(GraphPrint, APicturePaintedInBandsIsEncodedAsThePictureWhole) {
     EXPECT_EQ(notifier_.Count(), 0u);
 }
 
+// The day graph's picture as it is saved, painted and encoded a band of rows at a
+// time, is the page painted whole (in one band as tall as the picture) pixel for
+// pixel: a band put a row too high or too low, or a row of one band painted into the
+// next, changes it. Every layout of the page: one series and the three modes of
+// several, in colour and in black, with the voltage texts, and the screen's layout;
+// bands of the program's size and of one that leaves a short last band.
+TEST_F(GraphPrint, ThePictureInBandsIsTheGraphPaintedWhole) {
+    ArchiveWithADay();
+    SetHeader(Graph());
+    const struct {
+        const char* what;
+        int mode;
+        bool colour, minMax, screenLayout;
+    } layouts[] = {{"one series", 0, false, false, false},   {"the upper series", 1, true, false, false},
+                   {"the lower series", 2, true, true, false}, {"all upper series", 3, false, true, false},
+                   {"the screen's layout", 1, true, false, true}};
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.what);
+        Graph().PrintAlternate = l.screenLayout;
+        Graph().SetShowMinMaxValues(l.minMax);
+        const auto paint = [&](const std::string& name, int bandRows) {
+            Graph().PictureBandRows = bandRows;
+            EXPECT_TRUE(Graph().Print(l.mode, "kW", l.colour, true, dir_ / name));
+            return dir_.Read(name);
+        };
+        const std::string whole = paint("cely.jpg", TFullOkno::PictureHeight);
+        ASSERT_GT(whole.size(), 10000u);
+        for (const int rows : {DefaultPictureBandRows, 100}) {
+            SCOPED_TRACE(rows);
+            const std::string banded = paint("pruhy.jpg", rows);
+            if (banded == whole)
+                continue;
+            // Where they part, for the reader of the failure.
+            TRgbImage a, b;
+            ASSERT_TRUE(DecodeJpegFile(dir_ / "cely.jpg", a));
+            ASSERT_TRUE(DecodeJpegFile(dir_ / "pruhy.jpg", b));
+            int row = 0;
+            while (row < a.Height && std::memcmp(a.Pixel(0, row), b.Pixel(0, row), 3 * size_t(a.Width)) == 0)
+                ++row;
+            ADD_FAILURE() << "the banded picture differs from row " << row;
+        }
+    }
+    Graph().PictureBandRows = DefaultPictureBandRows;
+    EXPECT_EQ(notifier_.Count(), 0u);
+}
+
 // A picture whose file cannot be written is told and leaves what stood there: a
-// folder in the file's place, and an earlier picture in a folder that takes no
-// writing (a disk mounted for reading only).
+// folder in the file's place, an earlier picture its owner made read-only, and one
+// in a folder that takes no writing (a disk mounted for reading only).
 TEST_F(GraphPrint, APictureWhoseFileCannotBeWrittenIsToldAndLeavesWhatStoodThere) {
     ArchiveWithADay();
     const std::string folder = dir_ / "slozka.jpg";
@@ -404,6 +451,15 @@ TEST_F(GraphPrint, APictureWhoseFileCannotBeWrittenIsToldAndLeavesWhatStoodThere
     for (const std::string& name : dir_.Names())
         EXPECT_NE(name.rfind("slozka.jpg.", 0), 0u) << name;  // nothing left beside it
     ExpectScreenBack(Graph());
+
+    dir_.Write("chraneny.jpg", "earlier picture");
+    ASSERT_EQ(::chmod((dir_ / "chraneny.jpg").c_str(), 0444), 0);
+    notifier_.Clear();
+    EXPECT_FALSE(Graph().Print(1, "kW", true, true, dir_ / "chraneny.jpg"));
+    ASSERT_EQ(notifier_.Count(), 1u);
+    EXPECT_EQ(notifier_.Messages()[0].Text, "Chyba při ukládání souboru");
+    EXPECT_EQ(dir_.Read("chraneny.jpg"), "earlier picture");
+    EXPECT_FALSE(dir_.Exists("chraneny.jpg.new"));
 
     SmallDisk disk(64);
     if (!disk.Mounted())

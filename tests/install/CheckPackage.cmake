@@ -1,46 +1,70 @@
 # Builds the Debian package from this build (cpack, as scripts/package does from a
 # release build) into OUT and checks it as apt, a desktop and a Debian maintainer
-# would see it: its name, the files it installs and their modes, its Depends (the
+# would see it: its name and version (the release's with the revision of the build's
+# commit), the files and folders it installs and their modes, its Depends (the
 # package of every shared library the program needs, with a version, and the
-# run-time packages) and Recommends, its documents (the kept CHANGELOG, whose newest
-# entry is this version's and signed by the Maintainer, the README, the manual page
-# and the AppStream entry with the release's date), that a second build of the
-# package is the same byte for byte, and that lintian finds nothing in it, not even
-# a pedantic note.
+# run-time packages) and Recommends, its documents (the changelog: an entry of this
+# build, signed by the Maintainer, on the kept CHANGELOG, whose newest entry is the
+# release's; the user's GUIDE, the manual page and the AppStream entry with the
+# release's date), that it is the same byte for byte when built again under another
+# umask, and that lintian finds nothing in it, not even a pedantic note.
 cmake_minimum_required(VERSION 3.25)
 
-# The package of this build, into `folder`, with the date that the package itself
-# gives its files (none from outside).
-function(build_package folder)
-  file(REMOVE_RECURSE ${folder})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH
-                          cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${folder}
-                  RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
-  set(deb ${folder}/zeko_${DEB_VERSION}_${DEB_ARCH}.deb)
-  if(NOT result EQUAL 0 OR NOT EXISTS ${deb})
-    message(FATAL_ERROR "cpack made no ${deb}: ${said}")
-  endif()
-endfunction()
-build_package(${OUT})
-set(deb ${OUT}/zeko_${DEB_VERSION}_${DEB_ARCH}.deb)
+include(${CMAKE_CURRENT_LIST_DIR}/PackageChecks.cmake)
+skip_without_history()
+build_package(${OUT} 022 deb)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Faults.cmake)
 
-# The files (not folders) of the package, with their modes and owners.
-execute_process(COMMAND dpkg-deb --contents ${deb} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+# The version: the release's, with the number of commits of the build's sources.
+package_field(${deb} Version version)
+if(EXISTS ${SOURCE_DIR}/.git)
+  execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} rev-list --count HEAD OUTPUT_VARIABLE commits
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} log -1 --format=%ct HEAD OUTPUT_VARIABLE build_epoch
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT version STREQUAL "${RELEASE_VERSION}+r${commits}")
+    fail("the package's version is ${version}, not ${RELEASE_VERSION}+r${commits}")
+  endif()
+endif()
+get_filename_component(name ${deb} NAME)
+if(NOT name STREQUAL "zeko_${version}_${DEB_ARCH}.deb")
+  fail("the package of version ${version} is named ${name}")
+endif()
+check_order(${RELEASE_VERSION} ${version})
+
+# The files and folders of the package, with their modes, owners and dates: every
+# folder open to all, every file readable by all, the program executable by all;
+# each of the date of the package's newest changelog entry.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 dpkg-deb --contents ${deb}
+                OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "dpkg-deb cannot list ${deb}")
 endif()
 string(REPLACE "\n" ";" listing "${listing}")
 set(files)
+set(dates)
 foreach(line IN LISTS listing)
-  if(line MATCHES "^([-l][rwxs-]+) ([^ ]+) +[0-9]+ [0-9-]+ [0-9:]+ \\./(.+)$")
-    list(APPEND files "${CMAKE_MATCH_3}")
-    set(mode_${CMAKE_MATCH_3} "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+  if(line MATCHES "^([-ld][rwxs-]+) ([^ ]+) +[0-9]+ ([0-9-]+ [0-9:]+) \\./(.*)$")
+    set(mode "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+    set(path "${CMAKE_MATCH_4}")
+    list(APPEND dates "${CMAKE_MATCH_3}")
+    if(mode MATCHES "^d")
+      set(expected_mode "drwxr-xr-x root/root")
+    else()
+      list(APPEND files "${path}")
+      set(expected_mode "-rw-r--r-- root/root")
+      if(path STREQUAL "usr/bin/zeko")
+        set(expected_mode "-rwxr-xr-x root/root")
+      endif()
+    endif()
+    if(NOT mode STREQUAL expected_mode)
+      fail("./${path} is ${mode}, not ${expected_mode}")
+    endif()
   endif()
 endforeach()
 set(expected usr/bin/zeko usr/share/applications/zeko.desktop usr/share/doc/zeko/changelog.gz
-    usr/share/doc/zeko/README.md.gz usr/share/doc/zeko/copyright usr/share/man/man1/zeko.1.gz
+    usr/share/doc/zeko/user-guide.md.gz usr/share/doc/zeko/copyright usr/share/man/man1/zeko.1.gz
     usr/share/metainfo/${APPSTREAM_ID}.metainfo.xml)
 foreach(size 16 24 32 48 64 128 256)
   list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/zeko.png)
@@ -49,12 +73,6 @@ list(SORT files)
 list(SORT expected)
 if(NOT files STREQUAL expected)
   fail("the package holds ${files}, not ${expected}")
-endif()
-if(NOT "${mode_usr/bin/zeko}" STREQUAL "-rwxr-xr-x root/root")
-  fail("usr/bin/zeko is ${mode_usr/bin/zeko}, not an executable of root")
-endif()
-if(NOT "${mode_usr/share/applications/zeko.desktop}" STREQUAL "-rw-r--r-- root/root")
-  fail("the desktop entry is ${mode_usr/share/applications/zeko.desktop}")
 endif()
 
 # Depends: "name (>= version), name, ..." into the names, each with its condition.
@@ -144,27 +162,52 @@ function(read_gzip file out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 set(doc ${root}/usr/share/doc/zeko)
-file(READ ${CHANGELOG} kept_changelog)
-file(READ ${README} kept_readme)
-read_gzip(${doc}/changelog.gz shipped_changelog)
-read_gzip(${doc}/README.md.gz shipped_readme)
-if(NOT shipped_changelog STREQUAL kept_changelog)
-  fail("the package's changelog is not ${CHANGELOG} as it is kept")
-endif()
-if(NOT shipped_readme STREQUAL kept_readme)
-  fail("the package's README.md.gz is not ${README}")
+file(READ ${GUIDE} kept_guide)
+read_gzip(${doc}/user-guide.md.gz shipped_guide)
+if(NOT shipped_guide STREQUAL kept_guide)
+  fail("the package's user-guide.md.gz is not ${GUIDE}")
 endif()
 
-# The newest release of the changelog is this package's, signed by its Maintainer;
-# its date is the manual page's and the AppStream entry's.
+# The package's changelog: an entry of this build, then the kept changelog as it is.
+package_field(${deb} Maintainer maintainer)
+read_gzip(${doc}/changelog.gz shipped_changelog)
+file(WRITE ${OUT}/changelog "${shipped_changelog}")
+foreach(field Version Maintainer Timestamp Changes)
+  changelog_field(${OUT}/changelog ${field} build_${field})
+endforeach()
+if(NOT build_Version STREQUAL version OR NOT build_Maintainer STREQUAL maintainer)
+  fail("the package's newest changelog entry is ${build_Version} by ${build_Maintainer}, not ${version} by ${maintainer}")
+endif()
+if(DEFINED build_epoch AND NOT build_Timestamp STREQUAL build_epoch)
+  fail("the package's newest changelog entry is dated ${build_Timestamp}, not as its commit, ${build_epoch}")
+endif()
+if(NOT build_Changes MATCHES "Build [0-9]+ of ZEKO ${PROGRAM_VERSION}")
+  fail("the package's newest changelog entry does not name its build: ${build_Changes}")
+endif()
+file(READ ${CHANGELOG} kept_changelog)
+string(FIND "${shipped_changelog}" "\n\n${kept_changelog}" kept_at)
+string(LENGTH "${shipped_changelog}" shipped_length)
+string(LENGTH "\n\n${kept_changelog}" kept_length)
+math(EXPR kept_expected_at "${shipped_length} - ${kept_length}")
+if(NOT kept_at EQUAL kept_expected_at)
+  fail("the package's changelog does not end in ${CHANGELOG} as it is kept")
+endif()
+# Every file of the package bears the date of that entry.
+execute_process(COMMAND date -u -d @${build_Timestamp} "+%F %H:%M" OUTPUT_VARIABLE build_date
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+list(REMOVE_DUPLICATES dates)
+if(NOT dates STREQUAL build_date)
+  fail("the package's files bear the dates ${dates}, not ${build_date} of its newest changelog entry")
+endif()
+
+# The kept changelog's newest entry is the release's, signed by the package's
+# Maintainer; its date is the manual page's and the AppStream entry's.
 foreach(field Version Maintainer Timestamp)
-  execute_process(COMMAND dpkg-parsechangelog -l ${CHANGELOG} -S ${field} OUTPUT_VARIABLE newest_${field}
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  changelog_field(${CHANGELOG} ${field} newest_${field})
 endforeach()
 execute_process(COMMAND date -u -d @${newest_Timestamp} +%F OUTPUT_VARIABLE release_date OUTPUT_STRIP_TRAILING_WHITESPACE)
-execute_process(COMMAND dpkg-deb --field ${deb} Maintainer OUTPUT_VARIABLE maintainer OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT newest_Version STREQUAL DEB_VERSION OR NOT newest_Maintainer STREQUAL maintainer)
-  fail("the newest changelog entry is ${newest_Version} by ${newest_Maintainer}, not ${DEB_VERSION} by ${maintainer}")
+if(NOT newest_Version STREQUAL RELEASE_VERSION OR NOT newest_Maintainer STREQUAL maintainer)
+  fail("the newest entry of ${CHANGELOG} is ${newest_Version} by ${newest_Maintainer}, not ${RELEASE_VERSION} by ${maintainer}")
 endif()
 read_gzip(${root}/usr/share/man/man1/zeko.1.gz manual)
 if(NOT manual MATCHES "^\\.TH ZEKO 1 \"${release_date}\" ")
@@ -172,17 +215,17 @@ if(NOT manual MATCHES "^\\.TH ZEKO 1 \"${release_date}\" ")
   fail("the manual page does not bear the date ${release_date}: ${head}")
 endif()
 file(READ ${root}/usr/share/metainfo/${APPSTREAM_ID}.metainfo.xml metainfo)
-string(FIND "${metainfo}" "<release version=\"${DEB_VERSION}\" date=\"${release_date}\"/>" release)
+string(FIND "${metainfo}" "<release version=\"${RELEASE_VERSION}\" date=\"${release_date}\"/>" release)
 if(release EQUAL -1)
-  fail("the AppStream entry names no release ${DEB_VERSION} of ${release_date}")
+  fail("the AppStream entry names no release ${RELEASE_VERSION} of ${release_date}")
 endif()
 
-# Built again, later, the package is the same.
-build_package(${OUT}/again)
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${deb} ${OUT}/again/zeko_${DEB_VERSION}_${DEB_ARCH}.deb
-                RESULT_VARIABLE differs)
+# Built again, later, by a builder whose umask lets nobody else read what it makes,
+# the package is the same.
+build_package(${OUT}/again 077 again)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${deb} ${again} RESULT_VARIABLE differs)
 if(differs)
-  fail("a second build of the package differs from the first (diffoscope shows how): ${OUT}/again")
+  fail("a second build of the package, under umask 077, differs from the first (diffoscope shows how): ${again}")
 endif()
 
 find_program(LINTIAN lintian REQUIRED)

@@ -131,22 +131,6 @@ TEST_F(EditMaskTest, RemovingBlanksOrMovesTheFieldUp) {
         ExpectEdit(c, mask.Erase(U32(c.shown), c.start, c.length, backward));
 }
 
-TEST_F(EditMaskTest, PastingTypesTheCharactersThatFit) {
-    const TEditMask mask("!99/99/9999;1; ");
-    const struct {
-        const char* shown;
-        const char* pasted;
-        const char* after;
-    } cases[] = {
-        {"  .  .    ", "12.03.2026", "12.03.2026"},
-        {"  .  .    ", "5.3.2026", "5 .3 .2026"},  // separators move on to the next field
-        {"  .  .    ", "20260312", "20.26.0312"},
-        {"  .  .    ", "x1y2", "12.  .    "},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Applied(c.shown, mask.Paste(U32(c.shown), 0, 0, U32(c.pasted))), c.after) << c.pasted;
-}
-
 TEST_F(EditMaskTest, RequiredDigitsMustBeTyped) {
     const TEditMask mask("00/99;1;_");
     EXPECT_EQ(mask.MissingPlace(U32("12.__")), std::u32string::npos);

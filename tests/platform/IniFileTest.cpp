@@ -207,17 +207,17 @@ TEST(IniFile, WhereNoFileCanBeMadeBesideItTheFileItselfIsRewritten) {
     EXPECT_EQ(dir.Read("Zeko.ini"), "[ComPort]\r\nCom=3\r\n");
 }
 
-// Left-overs of a save cut short, even a folder, stand in no save's way, and stay as
-// they are: each save writes into a file beside of its own.
-TEST(IniFile, LeftOversBesideTheFileAreLeftAlone) {
-    TempDir dir;
+// A left-over of a save cut short is removed by the next save; a folder of such a
+// name stands in no save's way and stays as it is.
+TEST(IniFile, LeftOversBesideTheFileAreRemovedByTheNextSave) {
+    TempDir dir(true);
     dir.Write("Zeko.ini", "[ComPort]\r\nCom=2\r\n");
     dir.Write("Zeko.ini.new", "left over");
     dir.Write("Zeko.ini.new2/blocker", "");
     TIniFile ini(dir / "Zeko.ini");
     EXPECT_NO_THROW(ini.WriteInteger("ComPort", "Com", 3));
     EXPECT_EQ(dir.Read("Zeko.ini"), "[ComPort]\r\nCom=3\r\n");
-    EXPECT_EQ(dir.Read("Zeko.ini.new"), "left over");
+    EXPECT_FALSE(dir.Exists("Zeko.ini.new"));
     EXPECT_TRUE(dir.Exists("Zeko.ini.new2/blocker"));
     EXPECT_FALSE(dir.Exists("Zeko.ini.new3"));
 }

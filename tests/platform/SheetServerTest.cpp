@@ -229,7 +229,7 @@ TEST_F(SheetServer, ActivatingWritesANewFileOpensItAndSaysWhere) {
     // Not saved: the message for the user names the file and the cause.
     writeFails = "No space left on device";
     EXPECT_EQ(server_.Activate("Roční tabulka"),
-              "Chyba zápisu do souboru:/tmp/sesit.xlsx: No space left on device\nExport nebyl proveden.");
+              "Chyba zápisu do souboru: /tmp/sesit.xlsx: No space left on device\nExport nebyl proveden.");
     EXPECT_EQ(notifier.Count(), 2u);
     EXPECT_EQ(written.size(), 4u);
     EXPECT_EQ(opened, (std::vector<std::string>{"/tmp/sesit.xlsx", "/tmp/sesit.xlsx", "/tmp/druhy.xlsx"}));

@@ -1,13 +1,19 @@
 #include "platform/TextFiles.h"
 
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace zeko;
 using zeko::test::TempDir;
@@ -76,6 +82,130 @@ TEST(TextFiles, TwoReplacersOfOneFileNeverShareTheFileBeside) {
         << last.size();
     EXPECT_FALSE(dir.Exists("Zeko.ini.new"));
     EXPECT_FALSE(dir.Exists("Zeko.ini.new2"));
+}
+
+namespace {
+
+struct stat StatOf(const std::string& path) {
+    struct stat st{};
+    ::stat(path.c_str(), &st);
+    return st;
+}
+
+} // namespace
+
+// A file its owner made read-only is not replaced, though its folder would let a
+// rename put a new file in its place: the replace fails as a write refused, and the
+// file stays as it was, with nothing beside it. Root, whom the system lets write any
+// file, goes by the owner's permission; another user by the system's judgement.
+TEST(TextFiles, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        mode_t mode;
+        int error;
+    } cases[] = {{"a.ini", 0444, EACCES}, {"b.ini", 0400, EACCES}, {"c.ini", 0464, EACCES}, {"d.ini", 0644, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, "old");
+        ASSERT_EQ(::chmod((dir / c.name).c_str(), c.mode), 0);
+        int besideError = -1;
+        const int error = ReplaceFileContent(dir / c.name, "new", 3, false, &besideError);
+        if (::geteuid() != 0 && c.error == 0)
+            continue;  // the tests' own run as root; another user is tried below
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(besideError, 0);
+        EXPECT_EQ(dir.Read(c.name), c.error ? "old" : "new");
+        EXPECT_EQ(StatOf(dir / c.name).st_mode & 07777, c.mode);
+        EXPECT_FALSE(dir.Exists(std::string(c.name) + ".new"));
+    }
+    // A user in a folder of their own: their own read-only file, and a file of
+    // another's that they may not write, stay; their own writable one is replaced.
+    const std::optional<test::UnprivilegedUser> nobody = test::Nobody();
+    if (!nobody)
+        return;
+    ASSERT_EQ(::chown(dir.Path().c_str(), nobody->Uid, nobody->Gid), 0);
+    for (const char* name : {"own-read-only", "others", "own"})
+        dir.Write(name, "old");
+    for (const char* name : {"own-read-only", "own"})
+        ASSERT_EQ(::chown((dir / name).c_str(), nobody->Uid, nobody->Gid), 0);
+    ASSERT_EQ(::chmod((dir / "own-read-only").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod((dir / "others").c_str(), 0644), 0);
+    const std::optional<std::string> errors = test::RunAs(*nobody, [&] {
+        std::string out;
+        for (const char* name : {"own-read-only", "others", "own"})
+            out += std::to_string(ReplaceFileContent(dir / name, "new", 3, false)) + " ";
+        return out;
+    });
+    EXPECT_EQ(errors, std::to_string(EACCES) + " " + std::to_string(EACCES) + " 0 ");
+    EXPECT_EQ(dir.Read("own-read-only"), "old");
+    EXPECT_EQ(dir.Read("others"), "old");
+    EXPECT_EQ(StatOf(dir / "others").st_uid, 0u);
+    EXPECT_EQ(dir.Read("own"), "new");
+}
+
+// The new file takes the old one's owner, group and mode, where the process may give
+// them: root gives all three; another user its own group's files their group.
+TEST(TextFiles, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    const std::optional<test::UnprivilegedUser> nobody = test::Nobody();
+    if (!nobody)
+        GTEST_SKIP() << "needs root, to give a file to another user";
+    TempDir dir;
+    dir.Write("Zeko.ini", "old");
+    ASSERT_EQ(::chown((dir / "Zeko.ini").c_str(), nobody->Uid, nobody->Gid), 0);
+    ASSERT_EQ(::chmod((dir / "Zeko.ini").c_str(), 02640), 0);
+    EXPECT_EQ(ReplaceFileContent(dir / "Zeko.ini", "new", 3, true), 0);
+    EXPECT_EQ(dir.Read("Zeko.ini"), "new");
+    const struct stat st = StatOf(dir / "Zeko.ini");
+    EXPECT_EQ(st.st_uid, nobody->Uid);
+    EXPECT_EQ(st.st_gid, nobody->Gid);
+    EXPECT_EQ(st.st_mode & 07777, 02640u);
+
+    // The user replaces a file of root's in their group: the group stays theirs.
+    ASSERT_EQ(::chown(dir.Path().c_str(), nobody->Uid, nobody->Gid), 0);
+    dir.Write("Smeny.his", "old");
+    ASSERT_EQ(::chown((dir / "Smeny.his").c_str(), 0, nobody->Gid), 0);
+    ASSERT_EQ(::chmod((dir / "Smeny.his").c_str(), 0660), 0);
+    EXPECT_EQ(test::RunAs(*nobody, [&] { return std::to_string(ReplaceFileContent(dir / "Smeny.his", "new", 3, false)); }),
+              "0");
+    EXPECT_EQ(dir.Read("Smeny.his"), "new");
+    EXPECT_EQ(StatOf(dir / "Smeny.his").st_gid, nobody->Gid);
+    EXPECT_EQ(StatOf(dir / "Smeny.his").st_mode & 07777, 0660u);
+}
+
+// A save killed while it wrote leaves its file beside behind; the next save of the
+// file in the program directory removes it. A file beside that another save is still writing, a folder of
+// such a name and names that only begin so stay.
+TEST(TextFiles, ALeftOverOfAKilledSaveIsRemovedByTheNextOne) {
+    TempDir dir(true);
+    dir.Write("Zeko.ini", "old");
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        TReplacingFile file(dir / "Zeko.ini");
+        file.Write("half", 4);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(dir.Read("Zeko.ini.new"), "half");
+    dir.Write("Zeko.ini.new7/x", "");
+    dir.Write("Zeko.ini.newer", "mine");
+
+    TReplacingFile writing(dir / "Zeko.ini");
+    ASSERT_EQ(writing.OpenError(), 0);
+    EXPECT_EQ(dir.Read("Zeko.ini.new"), "");  // the left-over removed, the name taken anew
+    EXPECT_EQ(ReplaceFileContent(dir / "Zeko.ini", "next", 4, false), 0);
+    EXPECT_EQ(dir.Read("Zeko.ini"), "next");
+    EXPECT_EQ(writing.Write("last", 4), 0);
+    EXPECT_EQ(writing.Commit(false), 0);  // its file beside was left to it
+    EXPECT_EQ(dir.Read("Zeko.ini"), "last");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Zeko.ini", "Zeko.ini.new7", "Zeko.ini.newer"}));
 }
 
 TEST(TextFiles, AFolderIsSyncedOrTheReasonTold) {

@@ -308,7 +308,7 @@ TEST_F(SheetExport, AWorkbookThatCannotBeSavedIsToldWithItsCause) {
         ASSERT_EQ(notifier_.Count(), 1u) << c.file;
         const LoggingNotifier::Entry message = notifier_.Messages()[0];
         EXPECT_EQ(message.Type, TMsgDlgType::mtError);
-        EXPECT_EQ(message.Text.rfind("Chyba zápisu do souboru:" + c.file + ": ", 0), 0u) << message.Text;
+        EXPECT_EQ(message.Text.rfind("Chyba zápisu do souboru: " + c.file + ": ", 0), 0u) << message.Text;
         EXPECT_NE(message.Text.find(c.cause + "\nExport nebyl proveden."), std::string::npos) << message.Text;
         EXPECT_FALSE(std::filesystem::exists(c.file));
     }

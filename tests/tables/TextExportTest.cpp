@@ -161,6 +161,37 @@ TEST_F(TextExport, ACancelledDialogWritesNothingAndAnExistingFileIsRewrittenOnly
     EXPECT_NE(Export(form, "stary.txt"), "old");
 }
 
+// A name typed with a folder that does not exist: the dialog refuses it and stays
+// for another name, and no folder is made.
+TEST_F(TextExport, AFolderThatDoesNotExistIsRefusedByTheDialogAndNotMade) {
+    WriteDay();
+    TDenniTabulkaForm& form = DayWindow();
+    Post(WM_SHOW_DAY_TABLE, Date(2024, 3, 5), 0);
+    dialogs_.AnswerFile(dir_ / "nosuchdir/x.txt");
+    EXPECT_NE(Export(form, "x.txt"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "nosuchdir"));
+    ASSERT_EQ(notifier_.Count(), 1u);
+    EXPECT_EQ(notifier_.Messages()[0].Text,
+              dir_ / "nosuchdir/x.txt" + "\nCesta neexistuje.\nZkontrolujte, zda byla zadána správná cesta.");
+    EXPECT_EQ(notifier_.Messages()[0].Type, TMsgDlgType::mtWarning);
+}
+
+// An earlier export its owner made read-only is not replaced, though the user says
+// Yes to replacing it: the write is refused as a write that fails, and the file stays.
+TEST_F(TextExport, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
+    WriteDay();
+    TDenniTabulkaForm& form = DayWindow();
+    Post(WM_SHOW_DAY_TABLE, Date(2024, 3, 5), 0);
+    dir_.Write("stary.txt", "old");
+    ASSERT_EQ(::chmod((dir_ / "stary.txt").c_str(), 0444), 0);
+    notifier_.QueueAnswer(TModalResult::mrYes);  // to replacing it
+    EXPECT_EQ(Export(form, "stary.txt"), "old");
+    ASSERT_EQ(notifier_.Count(), 2u);
+    EXPECT_EQ(notifier_.Messages()[1].Text,
+              "Chyba zápisu do souboru: " + dir_ / "stary.txt" + ": Chybí oprávnění\nExport nebyl proveden.");
+    EXPECT_FALSE(dir_.Exists("stary.txt.new"));
+}
+
 TEST_F(TextExport, AFileThatCannotBeWrittenIsReportedOnce) {
     WriteApril();
     TMesicniTabulkaForm& form = MonthWindow();
@@ -176,7 +207,7 @@ TEST_F(TextExport, AFileThatCannotBeWrittenIsReportedOnce) {
     ASSERT_EQ(notifier_.Count(), 1u);
     const LoggingNotifier::Entry message = notifier_.Messages()[0];
     EXPECT_EQ(message.Type, TMsgDlgType::mtError);
-    EXPECT_EQ(message.Text.rfind("Chyba zápisu do souboru:" + target + ": ", 0), 0u) << message.Text;
+    EXPECT_EQ(message.Text.rfind("Chyba zápisu do souboru: " + target + ": ", 0), 0u) << message.Text;
     EXPECT_NE(message.Text.find("\nExport nebyl proveden."), std::string::npos);
 }
 
@@ -196,7 +227,7 @@ TEST_F(TextExport, AnExportOntoAFullDiskLeavesTheEarlierFileAsItWas) {
     ASSERT_EQ(notifier_.Count(), 2u);
     const LoggingNotifier::Entry message = notifier_.Messages()[1];
     EXPECT_EQ(message.Type, TMsgDlgType::mtError);
-    EXPECT_EQ(message.Text.rfind("Chyba zápisu do souboru:" + disk / "mesic.txt" + ": ", 0), 0u) << message.Text;
+    EXPECT_EQ(message.Text.rfind("Chyba zápisu do souboru: " + disk / "mesic.txt" + ": ", 0), 0u) << message.Text;
     EXPECT_EQ(FileBytes(disk / "mesic.txt"), earlier);
     EXPECT_EQ(disk.Dir().Names(), (std::vector<std::string>{"filler", "mesic.txt"}));  // nothing half written beside it
 }

@@ -127,10 +127,23 @@ TEST_F(MaskEditTest, UndoGoesBackToWholeMaskedTexts) {
 }
 
 TEST_F(MaskEditTest, PasteAndCutGoThroughThePlaces) {
-    QGuiApplication::clipboard()->setText("5.3.2026");
-    edit->setCursorPosition(0);
-    Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(edit->Text(), "5 .3 .2026");
+    // Each pasted character is typed: those that fit nowhere are left out.
+    const struct {
+        const char* pasted;
+        const char* after;
+    } cases[] = {
+        {"12.03.2026", "12.03.2026"},
+        {"20260312", "20.26.0312"},
+        {"x1y2", "12.  .    "},
+        {"5.3.2026", "5 .3 .2026"},  // separators move on to the next field
+    };
+    for (const auto& c : cases) {
+        QGuiApplication::clipboard()->setText(c.pasted);
+        edit->SetText("");
+        edit->setCursorPosition(0);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->Text(), c.after) << c.pasted;
+    }
     edit->setSelection(6, 4);
     Key(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "2026");
