@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/evaluation/TableRequests.h"
+#include "core/Calendar.h"
 #include "core/ProgramGlobals.h"
 #include "core/WindowHelpers.h"
 #include "core/ZekoMessages.h"
+#include "platform/Exceptions.h"
+#include "platform/Notifier.h"
 #include "tables/Excels.h"
 
 namespace zeko {
@@ -360,7 +364,24 @@ void TTableForm::FitTable() {
 }
 
 void TTableForm::PostRequest(uint32_t msg, TDateTime date, int channelId) {
-    PostToWindow(MainWindowClass, msg, static_cast<uintptr_t>(DateOf(date)), channelId);
+    if (const auto day = RequestDay(date))
+        PostToWindow(MainWindowClass, msg, *day, channelId);
+}
+
+void TTableForm::PostChoiceRequest(uint32_t msg) { PostToWindow(MainWindowClass, msg, 0, 0); }
+
+void TTableForm::PostMonthStep(uint32_t msg, TDateTime& date, int months, int channelId) {
+    TDateTime moved = date;
+    try {
+        moved = AddMonths(months, date);
+    } catch (const EConvertError& beyondTheYears) {
+        MessageDlg(beyondTheYears.what(), TMsgDlgType::mtError);
+        return;
+    }
+    if (const auto day = RequestDay(moved)) {
+        date = moved;
+        PostToWindow(MainWindowClass, msg, *day, channelId);
+    }
 }
 
 } // namespace zeko

@@ -198,8 +198,15 @@ protected:
     int CentredIn(int room, int width) const { return room / 2 + Margin - width / 2; }
     // What lies under the grid is centred the same way, but never left of 2.
     int BelowLeft(int room, int width) const { return std::max(2, CentredIn(room, width)); }
-    // Posts a request to the main window: the date as a whole day number.
+    // Posts a request to the main window: the date as a whole day number; a day no
+    // request can carry is told instead (RequestDay).
     static void PostRequest(uint32_t msg, TDateTime date, int channelId);
+    // Posts a request whose measurement and date the main window asks the user for.
+    static void PostChoiceRequest(uint32_t msg);
+    // "Předchozí" and "Další" of the month and the year: `date` moved by `months`
+    // and its request posted; a date beyond the calendar is told and leaves `date`
+    // as it was.
+    static void PostMonthStep(uint32_t msg, TDateTime& date, int months, int channelId);
 
 private:
     // The packed room: Tabulka at its natural size, the panel beside it; as wide as

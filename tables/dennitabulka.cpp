@@ -261,7 +261,7 @@ void TDenniTabulkaForm::TabulkaChangeCellBorders(int row, ThgBorder& top) {
 }
 
 void TDenniTabulkaForm::Btn_DnesniClick() { PostRequest(WM_SHOW_DAY_TABLE, Today(), Channel.Id); }
-void TDenniTabulkaForm::Btn_VyberDataClick() { PostRequest(WM_SHOW_DAY_TABLE, 0, 0); }
+void TDenniTabulkaForm::Btn_VyberDataClick() { PostChoiceRequest(WM_SHOW_DAY_TABLE); }
 void TDenniTabulkaForm::Btn_PredchoziClick() { PostRequest(WM_SHOW_DAY_TABLE, DateOf(Day) - 1, Channel.Id); }
 void TDenniTabulkaForm::Btn_DalsiClick() { PostRequest(WM_SHOW_DAY_TABLE, DateOf(Day) + 1, Channel.Id); }
 void TDenniTabulkaForm::Btn_MesTabClick() { PostRequest(WM_OPEN_MONTH_TABLE, Day, Channel.Id); }
