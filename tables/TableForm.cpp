@@ -307,7 +307,19 @@ void TTableForm::SetWholeArea(bool wholeArea) {
     if (wholeArea == wholeArea_)
         return;
     wholeArea_ = wholeArea;
-    if (wholeArea) {
+    LayOutRoom();
+}
+
+void TTableForm::SetMdiClientRect(const TRect& mdiClientRect) {
+    if (mdiClientRect == MdiClientRect)
+        return;
+    MdiClientRect = mdiClientRect;
+    if (wholeArea_)
+        LayOutRoom();
+}
+
+void TTableForm::LayOutRoom() {
+    if (wholeArea_) {
         PlacePanel();
         AvailableHeight = AreaHeight();
     }

@@ -133,6 +133,9 @@ public:
     // their left edge, without the area's margins around them.
     void SetWholeArea(bool wholeArea);
     bool WholeArea() const { return wholeArea_; }
+    // The MDI area as it is now (the main window was sized): the grids laid out for
+    // it again while they take the whole area.
+    void SetMdiClientRect(const TRect& mdiClientRect);
     // The size of the packed layout: what a restored window is given.
     QSize sizeHint() const override;
 
@@ -181,8 +184,11 @@ protected:
     // The room of the grid beside Panel1, and Panel1 to the right of it.
     void PlacePanel();
     // The room's height in the MDI area: from the grid's top down to BottomRoom
-    // above the area's bottom.
-    int AreaHeight() const { return MdiClientRect.Bottom - Tabulka->y() - BottomRoom; }
+    // above the area's bottom, or higher up, so that what lies under the grid shows
+    // whole above the margin.
+    int AreaHeight() const {
+        return MdiClientRect.Bottom - Tabulka->y() - std::max(BottomRoom, BelowTable().height() + Margin);
+    }
     // The grid at its natural size (its captions given room) when it fits
     // the room, else the room's size with the scroll bars it then needs; centred
     // in the room. Packed, the room is the grids' own natural size.
@@ -202,6 +208,9 @@ protected:
     static void PostRequest(uint32_t msg, TDateTime date, int channelId);
 
 private:
+    // The grids and the panel placed for the room they have now: the area's, or
+    // packed.
+    void LayOutRoom();
     // The packed room: Tabulka at its natural size, the panel beside it; as wide as
     // what lies under the grid where the panel would reach down to that.
     QSize PackedRoom() const;

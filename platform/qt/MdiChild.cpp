@@ -154,6 +154,46 @@ QList<QMdiSubWindow*> ArrangedChildren(const QMdiArea* area) {
     return children;
 }
 
+// The child's state and its area's size told to the form, at once and again once
+// the events that change them are handled.
+class TChildFollower : public QObject {
+public:
+    TChildFollower(QWidget* form, QMdiSubWindow* child, std::function<void(bool, QSize)> follow)
+        : QObject(form), child_(child), follow_(std::move(follow)) {
+        connect(child, &QMdiSubWindow::windowStateChanged, this, &TChildFollower::Changed);
+        child->mdiArea()->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            Changed();
+        return false;
+    }
+
+private:
+    void Changed() {
+        Tell();
+        if (pending_)
+            return;
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pending_ = false;
+                Tell();
+            },
+            Qt::QueuedConnection);
+    }
+    void Tell() {
+        if (QMdiArea* area = child_->mdiArea())
+            follow_(child_->isMaximized(), area->viewport()->size());
+    }
+
+    QMdiSubWindow* child_;
+    std::function<void(bool, QSize)> follow_;
+    bool pending_ = false;
+};
+
 } // namespace
 
 QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form, QSize designSize, TChildContent content) {
@@ -179,6 +219,11 @@ QMdiSubWindow* MdiChildOf(const QWidget* form) {
         if (auto* child = qobject_cast<QMdiSubWindow*>(w))
             return child;
     return nullptr;
+}
+
+void FollowMdiChild(QWidget* form, std::function<void(bool maximised, QSize area)> follow) {
+    if (QMdiSubWindow* child = MdiChildOf(form); child != nullptr && child->mdiArea() != nullptr)
+        new TChildFollower(form, child, std::move(follow));
 }
 
 void CascadeMdiChildren(QMdiArea* area) {

@@ -13,6 +13,8 @@
 // may have grown. Neither is larger than the MDI area.
 #include <QSize>
 
+#include <functional>
+
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -31,6 +33,13 @@ QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form, QSize designSize = {},
                            TChildContent content = TChildContent::AtFixedPlaces);
 // The child window that holds `form` (or any widget inside one); null outside.
 QMdiSubWindow* MdiChildOf(const QWidget* form);
+
+// Tells `follow` whether the child that holds `form` is maximised and how large its
+// area is, whenever either may have changed: when the child's state changes (the
+// area also maximises a child on its own, as it brings it to the front while
+// another is maximised, and says so before it is done: it is told again once the
+// events of the change are handled) and when the area is sized. Ends with the form.
+void FollowMdiChild(QWidget* form, std::function<void(bool maximised, QSize area)> follow);
 
 // Every child that is not minimised restored to its size as a restore gives it,
 // one caption's height lower and further right than the one beneath it, the top one
