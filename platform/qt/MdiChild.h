@@ -46,9 +46,16 @@ void FollowMdiChild(QWidget* form, std::function<void(bool maximised, QSize area
 // last and still in front; a child that the area cannot hold whole there is made
 // smaller, so that every caption shows and no edge lies beyond the area.
 void CascadeMdiChildren(QMdiArea* area);
-// The area shared among the children that are not minimised, in columns of
-// about as many rows as there are columns, the one in front at the top left; each
-// shows its form from the top left.
+// The least size of a child: its form whole at its minimumSizeHint (a form that
+// lays itself out in its window), with the child's frame and title around it, or
+// what the child window itself needs.
+QSize LeastMdiChildSize(const QMdiSubWindow* child);
+
+// The area shared among the children that are not minimised, in columns, the one
+// in front at the top left, none smaller than its least size (MdiTiling.h); each
+// shows its form from the top left. A child left out of the tiling (the area cannot
+// hold it beside the others nearer the front) is restored to its own place if it
+// was maximised and lies behind the tiles.
 void TileMdiChildren(QMdiArea* area);
 
 } // namespace zeko

@@ -8,6 +8,7 @@
 #include "core/RecordSamples.h"
 #include "core/RecordSaving.h"
 #include "core/ZekoMessages.h"
+#include "dialogs/online.h"
 #include "graph/archiv.h"
 #include "graph/FullOkno.h"
 #include "platform/qt/MdiChild.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -218,6 +220,80 @@ TEST_F(ChildArrangement, TiledEachChildShowsItsFormFromTheTopLeft) {
         QApplication::processEvents();
         EXPECT_EQ(MdiChildOf(day)->geometry(), tiled);
         EXPECT_FALSE(day->WholeArea());
+        form.reset();
+    }
+}
+
+// The live values and the archive show every text whole: their forms lay
+// themselves out in their windows, which are at least as large as the forms need.
+void ExpectFormWhole(const QMdiSubWindow* child) {
+    const QScrollArea* scroller = ScrollerOf(child);
+    const QWidget* form = scroller->widget();
+    const QSize view = scroller->viewport()->size();
+    EXPECT_GE(view.width(), form->minimumSizeHint().width());
+    EXPECT_GE(view.height(), form->minimumSizeHint().height());
+    EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+    if (const auto* archive = qobject_cast<const TArchivForm*>(form)) {
+        const graph::TFullOkno& graph = *archive->Graph;
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_GE(graph.SeriesBoxes[i].Width(), graph.LegendWidthNeeded()) << i;
+    } else {
+        for (const QLabel* label : form->findChildren<const QLabel*>())
+            if (label->isVisibleTo(form)) {
+                EXPECT_TRUE(QRect(QPoint(), view).contains(label->geometry())) << label->text().toStdString();
+            }
+    }
+}
+
+// The five children, the live values in front: tiled, none is smaller than it
+// needs. Where the area cannot hold them all (on an 800 x 600 screen the live values
+// and the archive fit neither side by side nor one above the other), the archive,
+// behind the live values, is left out, restored behind the tiles.
+TEST_F(ChildArrangement, TiledNoChildIsSmallerThanWhatItShowsWhole) {
+    for (const Screen& screen : Screens) {
+        SCOPED_TRACE(screen.window.width());
+        THlavniForm& f = OpenArchiveAndTables(screen.window);
+        f.cmOnline->trigger();
+        QApplication::processEvents();
+        QMdiArea& area = *f.MdiArea();
+        f.cmDlazdice->trigger();
+        QApplication::processEvents();
+
+        const QRect room = area.viewport()->rect();
+        const QList<QMdiSubWindow*> children = area.subWindowList(QMdiArea::StackingOrder);
+        ASSERT_EQ(children.size(), 5);
+        const bool small = screen.window.width() == 800;
+        QList<QMdiSubWindow*> tiled;
+        for (QMdiSubWindow* child : children) {
+            SCOPED_TRACE(Name(child));
+            EXPECT_FALSE(child->isMaximized());
+            if (small && Name(child) == "Archiv") {
+                EXPECT_EQ(child, children.front());  // behind every tile
+                continue;
+            }
+            tiled.push_back(child);
+            EXPECT_TRUE(room.contains(child->geometry())) << testing::PrintToString(child->geometry());
+            EXPECT_GE(child->width(), child->minimumSizeHint().width());
+            EXPECT_GE(child->height(), child->minimumSizeHint().height());
+            if (qobject_cast<TOnlineForm*>(FormOf(child)) || qobject_cast<TArchivForm*>(FormOf(child)))
+                ExpectFormWhole(child);
+        }
+        ASSERT_EQ(tiled.size(), small ? 4 : 5);
+        int covered = 0;
+        for (const QMdiSubWindow* child : tiled) {
+            for (const QMdiSubWindow* other : tiled) {
+                if (other != child) {
+                    EXPECT_FALSE(child->geometry().intersects(other->geometry())) << Name(child) << " " << Name(other);
+                }
+            }
+            covered += child->width() * child->height();
+        }
+        EXPECT_EQ(covered, room.width() * room.height());
+        // The live values, in front, at the top left.
+        EXPECT_EQ(Name(area.activeSubWindow()), "Aktuální hodnoty");
+        EXPECT_EQ(area.activeSubWindow()->pos(), QPoint(0, 0));
+        Picture(f, "dlazdice-pet", screen.tag ? screen.tag : "1280");
         form.reset();
     }
 }
