@@ -60,13 +60,16 @@ void ClearValueCells(THyperGrid& grid);
 int NaturalWidth(const THyperGrid& grid);
 int NaturalHeight(const THyperGrid& grid);
 // Widens grid column `col` so that each text fits on one line in the column's cell
-// font (`fixed`: its title font, as fixed cells are drawn): the design widths
-// assume narrower fonts than the substitutes this system may have. A column is
-// never made narrower.
+// font (`fixed`: its title font, as fixed cells are drawn, and room for the rows'
+// headers' faces): the design widths assume narrower fonts than the substitutes
+// this system may have. A column is never made narrower.
 void FitColumnToTexts(THyperGrid& grid, int col, bool fixed, const std::vector<std::string>& texts);
 // Widens every shown column whose caption has a word wider than the column, or,
 // wrapped at its words, does not fit into the column's part of the title row.
 void FitCaptions(THyperGrid& grid);
+// A row's header (a cell of the fixed column below the title row) holds its text
+// in the middle of its face.
+void CentreRowHeader(const THyperGrid& grid, int col, int row, ThgVAlignment& vAlign);
 // A solid black line of 2 pixels.
 void SetThickLine(ThgBorder& border);
 // Heading 0 of a table, over the model columns 0..last: Arial bold 12 pixels on the
