@@ -283,8 +283,18 @@ void TileMdiChildren(QMdiArea* area) {
             scroller->verticalScrollBar()->setValue(0);
         }
     }
-    for (QMdiSubWindow* child : leftOut)
+    // A child left out keeps its place, moved inside the area (which may have become
+    // smaller since), behind the tiles.
+    const QSize room = area->viewport()->size();
+    for (QMdiSubWindow* child : leftOut) {
+        const QSize size = child->size().boundedTo(room).expandedTo(child->minimumSizeHint());
+        const QRect geometry(InsideRoom(child->pos(), size, room), size);
+        if (TChildPlacement* placement = PlacementOf(child))
+            placement->Assign(geometry);
+        else
+            child->setGeometry(geometry);
         child->lower();
+    }
     if (leftOut.contains(area->activeSubWindow()))
         area->setActiveSubWindow(children[tiles.front().Child]);
 }

@@ -54,8 +54,8 @@ QSize LeastMdiChildSize(const QMdiSubWindow* child);
 // The area shared among the children that are not minimised, in columns, the one
 // in front at the top left, none smaller than its least size (MdiTiling.h); each
 // shows its form from the top left. A child left out of the tiling (the area cannot
-// hold it beside the others nearer the front) is restored to its own place if it
-// was maximised and lies behind the tiles.
+// hold it beside the others nearer the front) is restored if it was maximised and
+// keeps its place, moved inside the area, behind the tiles.
 void TileMdiChildren(QMdiArea* area);
 
 } // namespace zeko

@@ -295,6 +295,20 @@ TEST_F(MdiChildTest, NoTileIsSmallerThanItsChildNeedsAChildThatCannotBeHeldIsLef
     EXPECT_FALSE(left->isMaximized());
     EXPECT_EQ(left->size(), QSize(420, 330));
     EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).front(), left);
+
+    // A larger area holds all four; made smaller again, it leaves the one behind
+    // out where it was tiled, moved inside the area.
+    area.resize(1000, 700);
+    QApplication::processEvents();
+    TileMdiChildren(&area);
+    QApplication::processEvents();
+    EXPECT_GE(left->x() + left->width(), 640);
+    area.resize(640, 401);
+    QApplication::processEvents();
+    TileMdiChildren(&area);
+    QApplication::processEvents();
+    EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).front(), left);
+    EXPECT_TRUE(area.viewport()->rect().contains(left->geometry())) << testing::PrintToString(left->geometry());
     for (QMdiSubWindow* child : area.subWindowList())
         delete child;
 }
