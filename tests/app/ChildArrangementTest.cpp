@@ -5,8 +5,6 @@
 
 #include "app/TableWindows.h"
 #include "core/ProgramGlobals.h"
-#include "core/RecordSamples.h"
-#include "core/RecordSaving.h"
 #include "core/ZekoMessages.h"
 #include "dialogs/online.h"
 #include "graph/archiv.h"
@@ -49,24 +47,14 @@ QWidget* FormOf(const QMdiSubWindow* child) { return ScrollerOf(child)->widget()
 struct ChildArrangement : test::MainWindowTest {
     // A day of quarter hours, so that the archive's legend shows values at its
     // cursor whatever the size of its tile.
-    ChildArrangement() {
-        TRecordList records;
-        for (int minute = 15; minute < 24 * 60; minute += 15) {
-            TRegulatorRecord r = test::MakeRecord(24, 3, 5, minute / 60, minute % 60, 0);
-            r.Counts = {static_cast<uint16_t>(358 + minute / 15), 179, 0, 0};
-            r.Constants = {4, 4, 4, 4};
-            records.push_back(r);
-        }
-        SaveRecords(records, "");
-    }
+    ChildArrangement() { SaveQuarterHoursOfADay(); }
     // The main window at `size` on a screen that holds it, with the archive showing
     // the day of the fixture's records and the three tables open: the day table
     // filled, the others empty.
     THlavniForm& OpenArchiveAndTables(QSize size) {
         const QSize screen = size.expandedTo({1280, 1024});
         SetScreenInfoForTest(TScreenInfo{screen.width(), screen.height(), 96, {{0, 0, screen.width(), screen.height()}}});
-        dir.Write("Zeko.ini", "[Program]\r\nSirka=" + std::to_string(size.width()) +
-                                  "\r\nVyska=" + std::to_string(size.height()) + "\r\n");
+        WriteWindowSize(size);
         THlavniForm& f = Start();
         // On the largest screen the window's frame takes a few pixels of it.
         EXPECT_LE(size.width() - f.width(), 10);

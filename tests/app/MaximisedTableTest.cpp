@@ -5,8 +5,6 @@
 
 #include "app/TableWindows.h"
 #include "core/ProgramGlobals.h"
-#include "core/RecordSamples.h"
-#include "core/RecordSaving.h"
 #include "core/ZekoMessages.h"
 #include "platform/qt/MdiChild.h"
 #include "tables/MesicniTabulka.h"
@@ -33,19 +31,9 @@ namespace {
 
 struct MaximisedTable : test::MainWindowTest {
     // A day of quarter hours for the day table.
-    MaximisedTable() {
-        TRecordList records;
-        for (int minute = 15; minute < 24 * 60; minute += 15) {
-            TRegulatorRecord r = test::MakeRecord(24, 3, 5, minute / 60, minute % 60, 0);
-            r.Counts = {static_cast<uint16_t>(358 + minute / 15), 179, 0, 0};
-            r.Constants = {4, 4, 4, 4};
-            records.push_back(r);
-        }
-        SaveRecords(records, "");
-    }
+    MaximisedTable() { SaveQuarterHoursOfADay(); }
     THlavniForm& StartAt(QSize size) {
-        dir.Write("Zeko.ini", "[Program]\r\nSirka=" + std::to_string(size.width()) +
-                                  "\r\nVyska=" + std::to_string(size.height()) + "\r\n");
+        WriteWindowSize(size);
         THlavniForm& f = Start();
         QApplication::processEvents();
         return f;

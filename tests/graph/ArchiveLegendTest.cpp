@@ -37,6 +37,15 @@ protected:
         }
     }
     static constexpr int PeakQuarter = 40;
+    // The archive shown with that day.
+    TArchivForm& ShowTheDay() {
+        AddDay();
+        Save();
+        TArchivForm& f = Open();
+        EXPECT_TRUE(f.ShowDay(Date(2024, 3, 5)));
+        f.show();
+        return f;
+    }
 
     // The archive resized as the user leaves it, its graph drawing on `rec`.
     void ResizeTo(TArchivForm& f, QSize size, test::RecordingCanvas& rec) {
@@ -50,11 +59,7 @@ protected:
 } // namespace
 
 TEST_F(ArchiveLegend, EveryLegendTextStandsWholeInItsBoxAtEverySizeOfTheWindow) {
-    AddDay();
-    Save();
-    TArchivForm& f = Open();
-    ASSERT_TRUE(f.ShowDay(Date(2024, 3, 5)));
-    f.show();
+    TArchivForm& f = ShowTheDay();
     test::LegendProbe probe(Graph());
     const QSize least = f.minimumSizeHint();
     // The least window, the tiles of 800 x 600 and 1024 x 768 screens, the design
@@ -113,11 +118,7 @@ double Contrast(const QColor& a, const QColor& b) {
 // The inputs' values keep their lines' colours, the supplied reactive power's
 // pure green among them.
 TEST_F(ArchiveLegend, ACapacitivePowerFactorReadsOnTheGreyBox) {
-    AddDay();
-    Save();
-    TArchivForm& f = Open();
-    ASSERT_TRUE(f.ShowDay(Date(2024, 3, 5)));
-    f.show();
+    TArchivForm& f = ShowTheDay();
     const QSize size(TArchivForm::DesignWidth, TArchivForm::DesignHeight);
     test::RecordingCanvas rec(size.width(), size.height());
     ResizeTo(f, size, rec);
