@@ -286,9 +286,10 @@ TEST_F(MdiChildTest, NoTileIsSmallerThanItsChildNeedsAChildThatCannotBeHeldIsLef
         EXPECT_TRUE(room.contains(child->geometry())) << testing::PrintToString(child->geometry());
         EXPECT_GE(child->width(), LeastMdiChildSize(child).width());
         EXPECT_GE(child->height(), LeastMdiChildSize(child).height());
-        auto [horizontal, vertical] = Bars(child->widget()->findChild<LeastForm*>());
-        EXPECT_EQ(horizontal->maximum(), 0);
-        EXPECT_EQ(vertical->maximum(), 0);
+        const auto* scroller = qobject_cast<QScrollArea*>(child->widget());
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
     }
     EXPECT_GE(tiled->width(), 400 + tiled->contentsMargins().left() + tiled->contentsMargins().right());
     // Restored to its own size and behind every tile.
