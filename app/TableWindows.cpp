@@ -55,11 +55,11 @@ Form* TTableWindows::Open(QPointer<Form>& form, bool open) {
     if constexpr (std::is_same_v<Form, TArchivForm>) {
         AddMdiChild(area_, made, QSize(Form::DesignWidth, Form::DesignHeight), TChildContent::FollowsWindow);
     } else {
-        QMdiSubWindow* child = AddMdiChild(area_, made);
-        QObject::connect(child, &QMdiSubWindow::windowStateChanged, made,
-                         [made](Qt::WindowStates, Qt::WindowStates now) {
-                             made->SetWholeArea(now.testFlag(Qt::WindowMaximized));
-                         });
+        AddMdiChild(area_, made);
+        FollowMdiChild(made, [made](bool maximised, QSize area) {
+            made->SetMdiClientRect({0, 0, area.width(), area.height()});
+            made->SetWholeArea(maximised);
+        });
     }
     return made;
 }

@@ -69,6 +69,10 @@ TDenniTabulkaForm::TDenniTabulkaForm(const TRect& mdiClientRect, QWidget* parent
     SetColumnFonts(*Tabulka1, TableFont("Small Fonts", 9, true), TableFont("Small Fonts", 9));
     Tabulka1->SetFixedCols(1);
     Tabulka1->Columns().Items(0)->SetTitleHAlignment(taLeftJustify);
+    Tabulka1->OnChangeCellAttributes = [](THyperGrid* grid, int col, int row, ThgHeading*, ThgCellStates, TColor&,
+                                          TFont&, TAlignment&, ThgVAlignment& vAlign, TBevelCut&, TBevelCut&) {
+        CentreRowHeader(*grid, col, row, vAlign);
+    };
 
     AddDateButtons(true);
     AddOutputButtons(true);
