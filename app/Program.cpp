@@ -37,8 +37,9 @@ int RunProgram(int argc, char** argv, const char* packageVersion) {
     InstallCzechSupplement(&app);
     InstallQtTranslations(&app);
     UseCzechLocale();
+    // The application's title. Not its display name: the desktop's platform would
+    // append that to every window's title, after the captions the windows give.
     QApplication::setApplicationName(QStringLiteral("ZEKO"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZEKO"));
     // The desktop shows the icon of the installed desktop entry for the windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("zeko"));
     QApplication::setWindowIcon(ProgramIcon());  // also where no desktop entry is installed

@@ -28,13 +28,6 @@
 
 namespace zeko {
 
-namespace {
-
-// A date as the whole day number a request carries.
-uintptr_t DayNumber(TDateTime date) { return static_cast<uintptr_t>(DateOf(date)); }
-
-} // namespace
-
 TTableWindows::TTableWindows(QWidget* mainForm, QMdiArea* area) : mainForm_(mainForm), area_(area) {}
 
 TTableWindows::~TTableWindows() = default;
@@ -64,11 +57,11 @@ Form* TTableWindows::Open(QPointer<Form>& form, bool open) {
     if constexpr (std::is_same_v<Form, TArchivForm>) {
         AddMdiChild(area_, made, QSize(Form::DesignWidth, Form::DesignHeight), TChildContent::FollowsWindow);
     } else {
-        QMdiSubWindow* child = AddMdiChild(area_, made);
-        QObject::connect(child, &QMdiSubWindow::windowStateChanged, made,
-                         [made](Qt::WindowStates, Qt::WindowStates now) {
-                             made->SetWholeArea(now.testFlag(Qt::WindowMaximized));
-                         });
+        AddMdiChild(area_, made);
+        FollowMdiChild(made, [made](bool maximised, QSize area) {
+            made->SetMdiClientRect({0, 0, area.width(), area.height()});
+            made->SetWholeArea(maximised);
+        });
     }
     return made;
 }
@@ -136,7 +129,8 @@ void TTableWindows::WMShowDayTable(const TMessage& message) {
         return;
     }
     if (const auto choice = AskChoice(TTableKind::Day, dayForm_))
-        RunDayTableRequest(*this, DayNumber(choice->Date()), choice->Id);
+        if (const auto day = RequestDay(choice->Date()))
+            RunDayTableRequest(*this, *day, choice->Id);
 }
 
 void TTableWindows::WMShowMonthTable(const TMessage& message) {
@@ -151,7 +145,8 @@ void TTableWindows::WMShowMonthTable(const TMessage& message) {
         // A count other than the month's length is a period of its own.
         const TMonthWindowPeriod period{static_cast<uint8_t>(choice->Count != DaysInMonthOf(choice->Date()) ? 1 : 0),
                                         static_cast<uint8_t>(choice->Count)};
-        RunMonthTableRequest(*this, DayNumber(choice->Date()), choice->Id, period);
+        if (const auto day = RequestDay(choice->Date()))
+            RunMonthTableRequest(*this, *day, choice->Id, period);
     }
 }
 
@@ -163,9 +158,12 @@ void TTableWindows::WMShowYearTable(const TMessage& message) {
         return;
     }
     if (const auto choice = AskChoice(TTableKind::Year, yearForm_)) {
+        const auto day = RequestDay(choice->Date());
+        if (!day)
+            return;
         YearMonthCount = static_cast<uint8_t>(choice->Count);
         YearCustomPeriod = YearMonthCount != DefaultYearMonthCount ? 1 : 0;
-        RunYearTableRequest(*this, DayNumber(choice->Date()), choice->Id);
+        RunYearTableRequest(*this, *day, choice->Id);
     }
 }
 

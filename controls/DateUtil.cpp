@@ -1,6 +1,7 @@
 #include "controls/DateUtil.h"
 
 #include "controls/StrUtils.h"
+#include "platform/ConversionTexts.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
 #include "platform/TextFiles.h"
@@ -165,7 +166,7 @@ bool TryStrToDateFmt(const std::string& format, const std::string& text, TDateTi
 TDateTime StrToDateFmt(const std::string& format, const std::string& text) {
     TDateTime date = NullDate;
     if (!TryStrToDateFmt(format, text, date))
-        throw EConvertError("''" + text + "'' is not a valid date");
+        throw EConvertError(NotADateText(text));
     return date;
 }
 

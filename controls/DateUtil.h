@@ -63,7 +63,7 @@ bool ScanDateStr(const std::string& format, const std::string& text, int& day, i
 
 // An empty text is NullDate.
 bool TryStrToDateFmt(const std::string& format, const std::string& text, TDateTime& date);
-// EConvertError "''<text>'' is not a valid date" when the text is none.
+// EConvertError „<text>“ není platné datum! when the text is none.
 TDateTime StrToDateFmt(const std::string& format, const std::string& text);
 // The whole day of `fallback` when the text is no date.
 TDateTime StrToDateFmtDef(const std::string& format, const std::string& text, TDateTime fallback);

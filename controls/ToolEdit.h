@@ -252,6 +252,10 @@ public:
     // EConvertError (after focusing the edit) when the text holds more than blanks
     // and is no date; else the text is written again from its date.
     void CheckValidDate();
+    // What a button that takes the date asks first: false when the text is no date,
+    // told once (leaving the edit for the button may have told it already) with
+    // the focus back in the edit.
+    bool ConfirmDate();
 
     // The date, then all of it selected.
     virtual void ApplyDate(TDateTime date);

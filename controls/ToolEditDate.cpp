@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FormatPatterns.h"
 #include "platform/FormatSettings.h"
+#include "platform/Notifier.h"
 
 #include <QEvent>
 
@@ -117,6 +118,18 @@ void TCustomDateEdit::CheckValidDate() {
             setFocus(Qt::OtherFocusReason);
         throw;
     }
+}
+
+bool TCustomDateEdit::ConfirmDate() {
+    if (ErrorPending())
+        return false;
+    try {
+        CheckValidDate();
+    } catch (const EConvertError& error) {
+        ShowException(error);
+        return false;
+    }
+    return true;
 }
 
 // ---- settings

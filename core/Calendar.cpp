@@ -1,5 +1,6 @@
 #include "core/Calendar.h"
 
+#include "platform/ConversionTexts.h"
 #include "platform/Exceptions.h"
 #include "platform/TickClock.h"
 
@@ -31,7 +32,7 @@ TDateTime AddMonths(int n, TDateTime dateTime) {
         --year;
     }
     if (year < MinYear || year > MaxYear)
-        throw EConvertError("Invalid argument to date encode");
+        throw EConvertError(NotADateText(static_cast<int>(year), static_cast<int>(month) + 1, d.Day));
     const int y = static_cast<int>(year), m = static_cast<int>(month) + 1;
     const int day = d.Day > MonthDays(y, m) ? MonthDays(y, m) : d.Day;
     return EncodeDate(y, m, day) + TimeOf(dateTime);

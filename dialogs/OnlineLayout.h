@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace zeko::online {
 
@@ -65,6 +66,18 @@ inline constexpr std::array<TLabelPlace, 13> ValueLabels = {{
     {"Lbl_AktDTPC", 552, 434, 185, 23, 21, AlignCentre},
 }};
 
+// The two clocks.
+inline constexpr size_t RegulatorClock = 11, PcClock = 12;
+static_assert(std::string_view(ValueLabels[RegulatorClock].Text) == "Lbl_AktDTRegulatoru" &&
+              std::string_view(ValueLabels[PcClock].Text) == "Lbl_AktDTPC");
+// Their captions (fixed labels), which stand in the middle of the height of the
+// clocks' boxes: the design puts them a few rows higher.
+struct TBoxCaption {
+    size_t Caption, Value;
+};
+inline constexpr std::array<TBoxCaption, 2> ClockCaptions = {{{16, RegulatorClock}, {17, PcClock}}};
+static_assert(std::string_view(FixedLabels[16].Text) == "REG:" && std::string_view(FixedLabels[17].Text) == "PC:");
+
 // The notice under the panel while the regulator does not answer, in the fixed
 // labels' face: the values above are then the last ones read.
 inline constexpr TLabelPlace OldValuesNotice = {"Lbl_StareHodnoty", 235, 488, 550, 32, 16, AlignCentre};
@@ -88,11 +101,14 @@ inline constexpr int ValueGap = 2;
 
 // Labels that overlap by at most this many rows are neighbours in a column.
 inline constexpr int NeighbourOverlap = 4;
+// The two clocks' boxes, thin ones, keep rows of the panel between them, so that
+// they do not run together; the regulation column's stand together as one column.
+inline constexpr int ClockGap = 2;
 
 // The display box under value label i: the label's rectangle, except where labels
 // overlap. Neighbours in a column (the regulation column, the two clocks) share
-// their overlap half and half; the outputs' label reaches down over the clocks,
-// and its box ends above theirs.
+// their overlap half and half, the clocks' gap taken from both; the outputs' label
+// reaches down over the clocks, and its box ends above theirs.
 inline QRect ValueBox(size_t i) {
     QRect box = ValueLabels[i].Rect();
     for (size_t j = 0; j < ValueLabels.size(); ++j) {
@@ -102,10 +118,12 @@ inline QRect ValueBox(size_t i) {
         const QRect shared = other.intersected(ValueLabels[i].Rect());
         const int middle = shared.top() + shared.height() / 2;
         const bool neighbours = shared.height() <= NeighbourOverlap;
+        const int gap = (i == RegulatorClock && j == PcClock) || (i == PcClock && j == RegulatorClock) ? ClockGap : 0;
         if (other.top() > box.top())
-            box.setBottom(neighbours ? std::min(box.bottom(), middle - 1) : std::min(box.bottom(), other.top() - 1));
+            box.setBottom(neighbours ? std::min(box.bottom(), middle - 1 - gap / 2)
+                                     : std::min(box.bottom(), other.top() - 1));
         else if (neighbours)
-            box.setTop(std::max(box.top(), middle));
+            box.setTop(std::max(box.top(), middle + gap - gap / 2));
     }
     return box;
 }

@@ -3,10 +3,12 @@
 #include "controls/ToolEdit.h"
 #include "core/Schedules.h"
 #include "dialogs/Svatkyformunit.h"
+#include "platform/ConversionTexts.h"
 #include "platform/Exceptions.h"
 #include "platform/Keys.h"
 #include "platform/Notifier.h"
 #include "platform/Utf8.h"
+#include "platform/qt/FocusReturn.h"
 #include "platform/qt/Grids.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/TimePicker.h"
@@ -85,31 +87,17 @@ TBandEdit::TBandEdit(QWidget* parent) : TCustomMaskEdit(parent) {
     SetText(EmptyBandText);
 }
 
-void TBandEdit::focusOutEvent(QFocusEvent* event) {
-    if (event->reason() == Qt::ActiveWindowFocusReason) {
-        QLineEdit::focusOutEvent(event);
-        return;
-    }
-    TCustomMaskEdit::focusOutEvent(event);
-}
-
 void TBandEdit::DoExit() {
     const std::string error = OnBandCheck ? OnBandCheck() : std::string();
     if (error.empty()) {
         TCustomEdit::DoExit();
         return;
     }
-    // Once the focus change under way has ended; not at all when the dialog was
-    // closed meanwhile.
-    QMetaObject::invokeMethod(
-        this,
-        [this, error] {
-            if (!isVisible() || !window()->isVisible())
-                return;
-            setFocus(Qt::OtherFocusReason);
+    // Not when the editor was closed meanwhile.
+    ReturnFocusAfterRefusal(this, [this, error] {
+        if (isVisible())
             MessageDlg(error, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
-        },
-        Qt::QueuedConnection);
+    });
 }
 
 // ---------------------------------------------------------------- the form
@@ -128,6 +116,7 @@ TScheduleEditorForm::TScheduleEditorForm(QWidget* parent, const char* name, size
     Cmb_Datumy->setEditable(false);
     Dedt_Datum = new TDateEdit(this);
     Dedt_Datum->setObjectName("Dedt_Datum");
+    Dedt_Datum->SetCheckOnExit(true);
     Dtp_Cas = new TTimePicker(this);
     Dtp_Cas->setObjectName("Dtp_Cas");
     Btn_Pridat = new QPushButton(U("Přidat"), this);
@@ -258,6 +247,16 @@ bool TScheduleEditorForm::MaySaveHistory() const {
 
 void TScheduleEditorForm::RefillDateList() { FillDateList(*Cmb_Datumy, History, RecordIndex, {Btn_Zmenit, Btn_Smazat}); }
 
+bool TScheduleEditorForm::ShownDateTaken() {
+    if (!Dedt_Datum->ConfirmDate())
+        return false;
+    if (Dedt_Datum->Date() != NullDate)
+        return true;
+    Dedt_Datum->setFocus(Qt::OtherFocusReason);
+    MessageDlg(NotADateText(""), TMsgDlgType::mtError);
+    return false;
+}
+
 TDateTime TScheduleEditorForm::ShownValidFrom() const {
     return DateOf(Dedt_Datum->Date()) + TimeOf(Dtp_Cas->Time());
 }
@@ -295,6 +294,8 @@ void TScheduleEditorForm::Cmb_DatumyChange() {
 }
 
 void TScheduleEditorForm::Btn_PridatClick() {
+    if (StoresShownDate() && !ShownDateTaken())
+        return;
     History.push_back(NewRecord());
     RecordIndex = static_cast<int>(History.size()) - 1;
     // The bands shown went into the new record.
@@ -304,7 +305,7 @@ void TScheduleEditorForm::Btn_PridatClick() {
 }
 
 void TScheduleEditorForm::Btn_ZmenitClick() {
-    if (!ShownRecord())
+    if (!ShownRecord() || !ShownDateTaken())
         return;
     if (MessageDlg("Opravdu si přejete změnit datum platnosti?", TMsgDlgType::mtConfirmation,
                    TMsgDlgButtons::mbYesNo) != TModalResult::mrYes)
@@ -358,6 +359,9 @@ void TScheduleEditorForm::BitBtn1Click() {
             return;
     }
     if (ConfirmEditing())
+        return;
+    // What the main window stores then may take the date shown.
+    if ((StoresShownDate() || History.empty()) && !ShownDateTaken())
         return;
     SetModalResult(ModalResults::Ok);
 }

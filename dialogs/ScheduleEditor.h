@@ -59,9 +59,6 @@ public:
     explicit TBandEdit(QWidget* parent = nullptr);
     std::function<std::string()> OnBandCheck;
     void DoExit() override;
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
 };
 
 class TScheduleEditorForm : public TDialogForm {
@@ -162,6 +159,11 @@ protected:
     void LoadHistoryFile(const std::string& fileName);
     // The record "Přidat" appends, with the bands shown.
     virtual THistoryRecord NewRecord() const = 0;
+    // Its records, added or stored, take the valid-from date shown.
+    virtual bool StoresShownDate() const = 0;
+    // The date edit shows a date that may be stored: an impossible one, or none, is
+    // refused with the invalid-date message and the focus back in the edit.
+    bool ShownDateTaken();
     // "&Potvrď" while the dialog is to stay open (a shift being edited); the
     // default closes it.
     virtual bool ConfirmEditing() { return false; }

@@ -69,11 +69,13 @@ TSmenyForm::TSmenyForm(QWidget* parent)
     // The history at the top, the grid below it on the left and the shift's edits
     // on its right; the buttons at the bottom.
     constexpr int left = 8, right = ClientWidth - 8;
-    constexpr int buttonWidth = 80, buttonHeight = 24, editHeight = 22;
+    constexpr int buttonWidth = 76, buttonHeight = 24, editHeight = 22;
     Label2->setGeometry(left, 6, 120, 16);
-    Cmb_Datumy->setGeometry(left, 24, 176, editHeight);
     Dedt_Datum->setGeometry(left, 52, 100, editHeight);
     Dtp_Cas->setGeometry(left + 102, 52, 78, editHeight);
+    // The list of dates as wide as the date and the time under it (the time as wide
+    // as it needs).
+    Cmb_Datumy->setGeometry(left, 24, Dtp_Cas->geometry().right() + 1 - left, editHeight);
     Btn_Pridat->setGeometry(right - buttonWidth, 23, buttonWidth, buttonHeight);
     Btn_Zmenit->setGeometry(right - buttonWidth, 51, buttonWidth, buttonHeight);
     Btn_Smazat->setGeometry(right - buttonWidth, 79, buttonWidth, buttonHeight);

@@ -54,6 +54,8 @@ public:
 
 protected:
     THistoryRecord NewRecord() const override;
+    // "Přidat" adds a record valid from now; its bands are stored without a date.
+    bool StoresShownDate() const override { return false; }
     bool OnBandCell() const override;
     std::string CasEditExit() override;
     bool ConfirmEditing() override;

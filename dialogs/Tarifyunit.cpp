@@ -62,11 +62,13 @@ TTarifyForm::TTarifyForm(QWidget* parent)
     // The history above the grid, the band editor, the holiday switch and the
     // buttons below it.
     constexpr int left = 8, right = ClientWidth - 8;
-    constexpr int buttonWidth = 76, buttonHeight = 24, editHeight = 22;
+    constexpr int buttonWidth = 72, buttonHeight = 24, editHeight = 22;
     Label2->setGeometry(left, 6, 120, 16);
-    Cmb_Datumy->setGeometry(left, 24, 178, editHeight);
     Dedt_Datum->setGeometry(left, 52, 100, editHeight);
     Dtp_Cas->setGeometry(left + 102, 52, 76, editHeight);
+    // The list of dates as wide as the date and the time under it (the time as wide
+    // as it needs).
+    Cmb_Datumy->setGeometry(left, 24, Dtp_Cas->geometry().right() + 1 - left, editHeight);
     Btn_Pridat->setGeometry(right - 2 * buttonWidth - 6, 23, buttonWidth, buttonHeight);
     Btn_Zmenit->setGeometry(right - buttonWidth, 23, buttonWidth, buttonHeight);
     Btn_Smazat->setGeometry(right - 2 * buttonWidth - 6, 51, buttonWidth, buttonHeight);

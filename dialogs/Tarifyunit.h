@@ -57,6 +57,7 @@ public:
 
 protected:
     THistoryRecord NewRecord() const override;
+    bool StoresShownDate() const override { return true; }
     bool OnBandCell() const override;
     std::string CasEditExit() override;
 

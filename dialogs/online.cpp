@@ -23,6 +23,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 // Resources of a static library are registered by hand.
 static void InitOnlineResources() { Q_INIT_RESOURCE(online); }
@@ -94,6 +95,15 @@ int Baseline(const QLabel* label) {
     const QFontMetrics fm(label->font());
     const QRect room = LabelTextRoom(label);
     return label->y() + room.top() + (room.height() - fm.height()) / 2 + fm.ascent();
+}
+
+// The label moved up or down so that the middle of its text's ink stands in the
+// middle of the height of `box`.
+void CentreOnBox(QLabel* label, const QRect& box) {
+    const QRect ink = QFontMetrics(label->font()).tightBoundingRect(label->text());
+    const double inkMiddle = Baseline(label) + (ink.top() + ink.bottom()) / 2.0;
+    const double boxMiddle = (box.top() + box.bottom()) / 2.0;
+    label->move(label->x(), label->y() + static_cast<int>(std::lround(boxMiddle - inkMiddle)));
 }
 
 Qt::Alignment AlignmentOf(online::TLabelAlign align) {
@@ -247,12 +257,10 @@ TOnlineForm::TOnlineForm(QWidget* parent) : QWidget(parent), MessageTarget("TOnl
     resize(DesignWidth, DesignHeight);
     LoadJpegResource(QStringLiteral(":/dialogs/online.jpg"), picture_);
 
-    QLabel* cos = nullptr;
-    for (const online::TLabelPlace& place : online::FixedLabels) {
-        QLabel* label = Place(this, place, U(place.Text), "Arial", FormColour);
-        if (cos == nullptr)
-            cos = label;
-    }
+    std::vector<QLabel*> fixed;
+    for (const online::TLabelPlace& place : online::FixedLabels)
+        fixed.push_back(Place(this, place, U(place.Text), "Arial", FormColour));
+    QLabel* cos = fixed.front();
     // The Symbol face wrote the phi as a "j"; the stand-in has the Greek letter. It
     // stands on the line of "Cos" before it, whatever the two faces' heights.
     Label2 = Place(this, online::PhiLabel, U(online::PhiLabel.Text), "Symbol", FormColour);
@@ -265,6 +273,8 @@ TOnlineForm::TOnlineForm(QWidget* parent) : QWidget(parent), MessageTarget("TOnl
     static_assert(std::size(values) == online::ValueLabels.size());
     for (size_t i = 0; i < online::ValueLabels.size(); ++i)
         *values[i] = Value(this, i);
+    for (const online::TBoxCaption& c : online::ClockCaptions)
+        CentreOnBox(fixed[c.Caption], online::ValueBox(c.Value));
     Lbl_StareHodnoty = Notice(this, online::OldValuesNotice);
     Lbl_StareHodnoty->hide();
     for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))

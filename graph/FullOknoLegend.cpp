@@ -38,6 +38,9 @@ constexpr int ValueGap = 5;
 constexpr const char* LowerValueSlot = "99:99  ";
 // From this magnitude on a legend value is written with an exponent.
 constexpr double ExponentFrom = 1e6;
+// The cos phi's box of a capacitive value: a dark green, where the band draws the
+// line pure green, which does not read on the grey of the box.
+constexpr TColor CapacitiveLegendColor = 0x005000;
 
 // A legend value with `decimals` places; beyond six digits before the point it
 // is written with an exponent.
@@ -134,8 +137,8 @@ void TFullOkno::DrawLegend(int Minute) {
     if (KresliUcinik && CosPhiSeries.Count() > 0 &&
         LegendValue(CosPhiSeries, Minute, CosPhiSeries.GapLimit, value))
         DrawLegendBox(x, CosPhiY - 14, boxWidth, "Cos fi:", FormatFixed(value, 2), "",
-                      value >= 0 ? CosPhiSeries.Color : CosPhiSeries.NegativeColor, CosPhiBox,
-                      CosPhiSeries.Visible, false, "");
+                      value >= 0 ? CosPhiSeries.Color : CapacitiveLegendColor, CosPhiBox, CosPhiSeries.Visible,
+                      false, "");
     const TBottomLine line = LayBottomLine(c);
     auto bottomText = [&](int left, int right, const std::string& text) {
         const TRect area{left - line.Shift, height() - 17, right - line.Shift, height() - 3};

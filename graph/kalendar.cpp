@@ -204,6 +204,7 @@ void TKalendarForm::CreateControls() {
     VyberDT->setGeometry(70, 237, 110, 22);
     VyberDT->OnChange = [this](TCustomEdit*) { VyberDTChange(); };
     VyberDT->OnExit = [this](TCustomEdit*) { VyberDTExit(); };
+    VyberDT->SetCheckOnExit(true);
     // A day picked in the drop-down beyond the count's limits becomes the nearest
     // day within them.
     VyberDT->OnAcceptDate = [this](TCustomDateEdit*, TDateTime& date, bool&) {
@@ -218,7 +219,7 @@ void TKalendarForm::CreateControls() {
     BitBtn2 = new QPushButton(U("&Zruš"), this);
     BitBtn2->setObjectName("BitBtn2");
     BitBtn2->setGeometry(right, 234, rightWidth, 28);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { SetModalResult(ModalResults::Ok); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { Confirm(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { SetModalResult(ModalResults::Cancel); });
 
     Label4 = CreateLabel(this, "Label4", "Externí záznamy!", 8, 206, 120);
@@ -336,7 +337,12 @@ void TKalendarForm::KalendarChange() {
     ShowEndDate();
 }
 
-void TKalendarForm::KalendarDblClick() { SetModalResult(ModalResults::Ok); }
+void TKalendarForm::KalendarDblClick() { Confirm(); }
+
+void TKalendarForm::Confirm() {
+    if (VyberDT->isHidden() || VyberDT->ConfirmDate())
+        SetModalResult(ModalResults::Ok);
+}
 
 void TKalendarForm::MoveToMonth(int year, int month) {
     if (year < 1 || year > MaxYear)

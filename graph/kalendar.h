@@ -103,6 +103,9 @@ public:
     void FormHide();
     void KalendarChange();
     void KalendarDblClick();
+    // "&Potvrď" and a double click on a day: the dialog closes with OK, unless the
+    // end date shown is refused (an impossible date: its message, the focus in it).
+    void Confirm();
     void SpinButton1TopClick();
     void SpinButton1BottomClick();
     void SpinButton2TopClick();

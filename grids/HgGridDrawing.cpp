@@ -46,6 +46,11 @@ void THyperGrid::GetCellAttributes(int col, int row, TBevelCut& innerBevel, TBev
     info.Canvas = &Canvas();
     info.HMargin = 2;
     info.VMargin = 2;
+    // A row's header in a fixed column keeps its text inside its own face: a fixed
+    // cell's text is lifted by twice the margin for the title row, and a header's
+    // would reach over the rule above it.
+    if (drawState.Contains(gdFixed) && column && row >= FixedRows())
+        info.VMargin = 0;
     info.VAlign = hgvaTop;
     info.HAlign = taLeftJustify;
     info.Text = Cells(col, row);

@@ -1,5 +1,6 @@
 #include "platform/DateParsing.h"
 
+#include "platform/ConversionTexts.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
 #include "platform/TextFiles.h"
@@ -89,11 +90,11 @@ bool ScanWhole(const std::string& text, bool (*scan)(TTextScanner&, TDateTime&),
     return true;
 }
 
-TDateTime ConvertOrRaise(bool (*tryConvert)(const std::string&, TDateTime&),
-                         const std::string& text, const char* what) {
+TDateTime ConvertOrRaise(bool (*tryConvert)(const std::string&, TDateTime&), const std::string& text,
+                         std::string (*refusal)(const std::string&)) {
     TDateTime v;
     if (!tryConvert(text, v))
-        throw EConvertError("'" + text + "' is not a valid " + what);
+        throw EConvertError(refusal(text));
     return v;
 }
 
@@ -146,15 +147,15 @@ bool TryStrToDateTime(const std::string& text, TDateTime& value) {
 }
 
 TDateTime StrToDate(const std::string& text) {
-    return ConvertOrRaise(TryStrToDate, text, "date");
+    return ConvertOrRaise(TryStrToDate, text, NotADateText);
 }
 
 TDateTime StrToTime(const std::string& text) {
-    return ConvertOrRaise(TryStrToTime, text, "time");
+    return ConvertOrRaise(TryStrToTime, text, NotATimeText);
 }
 
 TDateTime StrToDateTime(const std::string& text) {
-    return ConvertOrRaise(TryStrToDateTime, text, "date and time");
+    return ConvertOrRaise(TryStrToDateTime, text, NotADateTimeText);
 }
 
 } // namespace zeko

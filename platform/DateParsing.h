@@ -24,7 +24,7 @@ bool TryStrToDate(const std::string& text, TDateTime& value);
 bool TryStrToTime(const std::string& text, TDateTime& value);
 bool TryStrToDateTime(const std::string& text, TDateTime& value);  // a date, a time, or both
 
-// EConvertError "'<text>' is not a valid date" / "... time" / "... date and time".
+// EConvertError „<text>“ není platné datum! / … platný čas! / … platné datum a čas!
 TDateTime StrToDate(const std::string& text);
 TDateTime StrToTime(const std::string& text);
 TDateTime StrToDateTime(const std::string& text);

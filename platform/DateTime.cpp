@@ -1,5 +1,6 @@
 #include "platform/DateTime.h"
 
+#include "platform/ConversionTexts.h"
 #include "platform/Exceptions.h"
 
 #include <cmath>
@@ -69,14 +70,14 @@ bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& out) {
 TDateTime EncodeDate(int year, int month, int day) {
     TDateTime result;
     if (!TryEncodeDate(year, month, day, result))
-        throw EConvertError("Invalid argument to date encode");
+        throw EConvertError(NotADateText(year, month, day));
     return result;
 }
 
 TDateTime EncodeTime(int hour, int minute, int second, int msec) {
     TDateTime result;
     if (!TryEncodeTime(hour, minute, second, msec, result))
-        throw EConvertError("Invalid argument to time encode");
+        throw EConvertError(NotATimeText(hour, minute, second));
     return result;
 }
 

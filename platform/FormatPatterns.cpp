@@ -1,5 +1,6 @@
 #include "platform/FormatPatterns.h"
 
+#include "platform/ConversionTexts.h"
 #include "platform/DecimalDigits.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
@@ -384,7 +385,7 @@ void AppendDateTime(std::string& out, const std::string& s, const DateTimeParts&
 DateTimeParts SplitDateTime(TDateTime value) {
     if (!std::isfinite(value) || value < EncodeDate(MinYear, 1, 1) ||
         value >= EncodeDate(MaxYear, 12, 31) + 1)
-        throw EConvertError("Invalid argument to date encode");
+        throw EConvertError(OutsideCalendarText());
     DateTimeParts p;
     p.date = DecodeDate(value);
     p.time = DecodeTime(value);

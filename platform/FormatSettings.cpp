@@ -1,5 +1,6 @@
 #include "platform/FormatSettings.h"
 
+#include "platform/ConversionTexts.h"
 #include "platform/DecimalDigits.h"
 #include "platform/Exceptions.h"
 #include "platform/TextFiles.h"
@@ -228,7 +229,7 @@ bool TryStrToFloat(const std::string& text, double& value) {
 double StrToFloat(const std::string& text) {
     double v;
     if (!TryStrToFloat(text, v))
-        throw EConvertError("'" + text + "' is not a valid floating point value");
+        throw EConvertError(NotANumberText(text));
     return v;
 }
 
@@ -265,7 +266,7 @@ bool TryStrToInt(const std::string& text, int64_t& value) {
 int64_t StrToInt(const std::string& text) {
     int64_t v;
     if (!TryStrToInt(text, v))
-        throw EConvertError("'" + text + "' is not a valid integer value");
+        throw EConvertError(NotAWholeNumberText(text));
     return v;
 }
 

@@ -55,9 +55,9 @@ int64_t Round(double value);
 
 // Text to number with the decimal separator; spaces around are allowed.
 bool TryStrToFloat(const std::string& text, double& value);
-double StrToFloat(const std::string& text);  // EConvertError on a bad text
+double StrToFloat(const std::string& text);  // EConvertError „<text>“ není číslo!
 bool TryStrToInt(const std::string& text, int64_t& value);  // decimal or $hex
-int64_t StrToInt(const std::string& text);  // EConvertError on a bad text
+int64_t StrToInt(const std::string& text);  // EConvertError „<text>“ není celé číslo!
 int64_t StrToIntDef(const std::string& text, int64_t fallback);
 std::string IntToStr(int64_t value);
 

@@ -166,17 +166,11 @@ void TMesicniTabulkaForm::Btn_DnesniClick() {
     PostRequest(WM_SHOW_MONTH_TABLE, FirstDay, Channel.Id);
 }
 
-void TMesicniTabulkaForm::Btn_VyberDataClick() { PostRequest(WM_SHOW_MONTH_TABLE, 0, 0); }
+void TMesicniTabulkaForm::Btn_VyberDataClick() { PostChoiceRequest(WM_SHOW_MONTH_TABLE); }
 
-void TMesicniTabulkaForm::Btn_PredchoziClick() {
-    FirstDay = AddMonths(-1, FirstDay);
-    PostRequest(WM_SHOW_MONTH_TABLE, FirstDay, Channel.Id);
-}
+void TMesicniTabulkaForm::Btn_PredchoziClick() { PostMonthStep(WM_SHOW_MONTH_TABLE, FirstDay, -1, Channel.Id); }
 
-void TMesicniTabulkaForm::Btn_DalsiClick() {
-    FirstDay = AddMonths(1, FirstDay);
-    PostRequest(WM_SHOW_MONTH_TABLE, FirstDay, Channel.Id);
-}
+void TMesicniTabulkaForm::Btn_DalsiClick() { PostMonthStep(WM_SHOW_MONTH_TABLE, FirstDay, 1, Channel.Id); }
 
 void TMesicniTabulkaForm::Btn_RokTabClick() { PostRequest(WM_OPEN_YEAR_TABLE, FirstDay, Channel.Id); }
 

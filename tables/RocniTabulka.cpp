@@ -163,17 +163,11 @@ void TRocniTabulkaForm::Btn_DnesniClick() {
     PostRequest(WM_SHOW_YEAR_TABLE, FirstMonth, Channel.Id);
 }
 
-void TRocniTabulkaForm::Btn_VyberDataClick() { PostRequest(WM_SHOW_YEAR_TABLE, 0, 0); }
+void TRocniTabulkaForm::Btn_VyberDataClick() { PostChoiceRequest(WM_SHOW_YEAR_TABLE); }
 
-void TRocniTabulkaForm::Btn_PredchoziClick() {
-    FirstMonth = AddMonths(-12, FirstMonth);
-    PostRequest(WM_SHOW_YEAR_TABLE, FirstMonth, Channel.Id);
-}
+void TRocniTabulkaForm::Btn_PredchoziClick() { PostMonthStep(WM_SHOW_YEAR_TABLE, FirstMonth, -12, Channel.Id); }
 
-void TRocniTabulkaForm::Btn_DalsiClick() {
-    FirstMonth = AddMonths(12, FirstMonth);
-    PostRequest(WM_SHOW_YEAR_TABLE, FirstMonth, Channel.Id);
-}
+void TRocniTabulkaForm::Btn_DalsiClick() { PostMonthStep(WM_SHOW_YEAR_TABLE, FirstMonth, 12, Channel.Id); }
 
 void TRocniTabulkaForm::Btn_MesTabClick() {
     const DateParts month = DecodeDate(AddMonths(SelectedRow - 1, FirstMonth));

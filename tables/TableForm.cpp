@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/evaluation/TableRequests.h"
+#include "core/Calendar.h"
 #include "core/ProgramGlobals.h"
 #include "core/WindowHelpers.h"
 #include "core/ZekoMessages.h"
+#include "platform/Exceptions.h"
+#include "platform/Notifier.h"
 #include "tables/Excels.h"
 
 namespace zeko {
@@ -21,6 +25,8 @@ constexpr int ButtonGap = 4;
 // What a cell keeps beside its text: the margins on both sides and a pixel of frame
 // each.
 constexpr int CellTextRoom = 2 * 2 + 2;
+// A row's header also keeps a pixel of its raised face and one of air on each side.
+constexpr int RowHeaderTextRoom = CellTextRoom + 2 * (1 + 1);
 // The title row of every table in the 1024 layout.
 constexpr int WideTitleHeight = 57;
 
@@ -159,7 +165,7 @@ void FitColumnToTexts(THyperGrid& grid, int col, bool fixed, const std::vector<s
         canvas.SetFont(column->ColumnParentFont() ? grid.Font() : column->ColumnFont());
     int width = grid.ColWidths(col);
     for (const std::string& text : texts)
-        width = std::max(width, canvas.TextWidth(text) + CellTextRoom);
+        width = std::max(width, canvas.TextWidth(text) + (fixed ? RowHeaderTextRoom : CellTextRoom));
     grid.SetColWidths(col, width);
 }
 
@@ -168,6 +174,11 @@ ThgHeading* AddMainHeading(THyperGrid& grid, const std::string& caption, int las
     heading->SetTitleColor(clMenu);
     heading->SetTitleInnerBevel(bvRaised);
     return heading;
+}
+
+void CentreRowHeader(const THyperGrid& grid, int col, int row, ThgVAlignment& vAlign) {
+    if (col < grid.FixedCols() && row >= grid.FixedRows())
+        vAlign = hgvaCenter;
 }
 
 void SetThickLine(ThgBorder& border) {
@@ -186,11 +197,13 @@ TTableForm::TTableForm(const char* objectName, const char* caption, const TRect&
     Tabulka = new THyperGrid(this);
     Tabulka->setObjectName("Tabulka");
     Tabulka->move(TableLeft, TableTop);
-    Tabulka->OnChangeCellAttributes = [this](THyperGrid*, int col, int row, ThgHeading*, ThgCellStates state,
-                                             TColor& color, TFont& font, TAlignment&, ThgVAlignment&, TBevelCut&,
-                                             TBevelCut&) {
-        if (!state.Contains(hgcsHeading))
-            TabulkaChangeCellAttributes(col, row, state, color, font);
+    Tabulka->OnChangeCellAttributes = [this](THyperGrid* grid, int col, int row, ThgHeading*, ThgCellStates state,
+                                             TColor& color, TFont& font, TAlignment&, ThgVAlignment& vAlign,
+                                             TBevelCut&, TBevelCut&) {
+        if (state.Contains(hgcsHeading))
+            return;
+        CentreRowHeader(*grid, col, row, vAlign);
+        TabulkaChangeCellAttributes(col, row, state, color, font);
     };
     Tabulka->OnChangeCellBorders = [this](THyperGrid*, int, int row, ThgHeading*, ThgCellStates state, ThgBorder& top,
                                           ThgBorder&, ThgBorder&, ThgBorder&) {
@@ -307,7 +320,19 @@ void TTableForm::SetWholeArea(bool wholeArea) {
     if (wholeArea == wholeArea_)
         return;
     wholeArea_ = wholeArea;
-    if (wholeArea) {
+    LayOutRoom();
+}
+
+void TTableForm::SetMdiClientRect(const TRect& mdiClientRect) {
+    if (mdiClientRect == MdiClientRect)
+        return;
+    MdiClientRect = mdiClientRect;
+    if (wholeArea_)
+        LayOutRoom();
+}
+
+void TTableForm::LayOutRoom() {
+    if (wholeArea_) {
         PlacePanel();
         AvailableHeight = AreaHeight();
     }
@@ -360,7 +385,24 @@ void TTableForm::FitTable() {
 }
 
 void TTableForm::PostRequest(uint32_t msg, TDateTime date, int channelId) {
-    PostToWindow(MainWindowClass, msg, static_cast<uintptr_t>(DateOf(date)), channelId);
+    if (const auto day = RequestDay(date))
+        PostToWindow(MainWindowClass, msg, *day, channelId);
+}
+
+void TTableForm::PostChoiceRequest(uint32_t msg) { PostToWindow(MainWindowClass, msg, 0, 0); }
+
+void TTableForm::PostMonthStep(uint32_t msg, TDateTime& date, int months, int channelId) {
+    TDateTime moved = date;
+    try {
+        moved = AddMonths(months, date);
+    } catch (const EConvertError& beyondTheYears) {
+        MessageDlg(beyondTheYears.what(), TMsgDlgType::mtError);
+        return;
+    }
+    if (const auto day = RequestDay(moved)) {
+        date = moved;
+        PostToWindow(MainWindowClass, msg, *day, channelId);
+    }
 }
 
 } // namespace zeko

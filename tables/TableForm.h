@@ -60,13 +60,16 @@ void ClearValueCells(THyperGrid& grid);
 int NaturalWidth(const THyperGrid& grid);
 int NaturalHeight(const THyperGrid& grid);
 // Widens grid column `col` so that each text fits on one line in the column's cell
-// font (`fixed`: its title font, as fixed cells are drawn): the design widths
-// assume narrower fonts than the substitutes this system may have. A column is
-// never made narrower.
+// font (`fixed`: its title font, as fixed cells are drawn, and room for the rows'
+// headers' faces): the design widths assume narrower fonts than the substitutes
+// this system may have. A column is never made narrower.
 void FitColumnToTexts(THyperGrid& grid, int col, bool fixed, const std::vector<std::string>& texts);
 // Widens every shown column whose caption has a word wider than the column, or,
 // wrapped at its words, does not fit into the column's part of the title row.
 void FitCaptions(THyperGrid& grid);
+// A row's header (a cell of the fixed column below the title row) holds its text
+// in the middle of its face.
+void CentreRowHeader(const THyperGrid& grid, int col, int row, ThgVAlignment& vAlign);
 // A solid black line of 2 pixels.
 void SetThickLine(ThgBorder& border);
 // Heading 0 of a table, over the model columns 0..last: Arial bold 12 pixels on the
@@ -133,6 +136,9 @@ public:
     // their left edge, without the area's margins around them.
     void SetWholeArea(bool wholeArea);
     bool WholeArea() const { return wholeArea_; }
+    // The MDI area as it is now (the main window was sized): the grids laid out for
+    // it again while they take the whole area.
+    void SetMdiClientRect(const TRect& mdiClientRect);
     // The size of the packed layout: what a restored window is given.
     QSize sizeHint() const override;
 
@@ -181,8 +187,11 @@ protected:
     // The room of the grid beside Panel1, and Panel1 to the right of it.
     void PlacePanel();
     // The room's height in the MDI area: from the grid's top down to BottomRoom
-    // above the area's bottom.
-    int AreaHeight() const { return MdiClientRect.Bottom - Tabulka->y() - BottomRoom; }
+    // above the area's bottom, or higher up, so that what lies under the grid shows
+    // whole above the margin.
+    int AreaHeight() const {
+        return MdiClientRect.Bottom - Tabulka->y() - std::max(BottomRoom, BelowTable().height() + Margin);
+    }
     // The grid at its natural size (its captions given room) when it fits
     // the room, else the room's size with the scroll bars it then needs; centred
     // in the room. Packed, the room is the grids' own natural size.
@@ -198,10 +207,20 @@ protected:
     int CentredIn(int room, int width) const { return room / 2 + Margin - width / 2; }
     // What lies under the grid is centred the same way, but never left of 2.
     int BelowLeft(int room, int width) const { return std::max(2, CentredIn(room, width)); }
-    // Posts a request to the main window: the date as a whole day number.
+    // Posts a request to the main window: the date as a whole day number; a day no
+    // request can carry is told instead (RequestDay).
     static void PostRequest(uint32_t msg, TDateTime date, int channelId);
+    // Posts a request whose measurement and date the main window asks the user for.
+    static void PostChoiceRequest(uint32_t msg);
+    // "Předchozí" and "Další" of the month and the year: `date` moved by `months`
+    // and its request posted; a date beyond the calendar is told and leaves `date`
+    // as it was.
+    static void PostMonthStep(uint32_t msg, TDateTime& date, int months, int channelId);
 
 private:
+    // The grids and the panel placed for the room they have now: the area's, or
+    // packed.
+    void LayOutRoom();
     // The packed room: Tabulka at its natural size, the panel beside it; as wide as
     // what lies under the grid where the panel would reach down to that.
     QSize PackedRoom() const;

@@ -69,6 +69,10 @@ TDenniTabulkaForm::TDenniTabulkaForm(const TRect& mdiClientRect, QWidget* parent
     SetColumnFonts(*Tabulka1, TableFont("Small Fonts", 9, true), TableFont("Small Fonts", 9));
     Tabulka1->SetFixedCols(1);
     Tabulka1->Columns().Items(0)->SetTitleHAlignment(taLeftJustify);
+    Tabulka1->OnChangeCellAttributes = [](THyperGrid* grid, int col, int row, ThgHeading*, ThgCellStates, TColor&,
+                                          TFont&, TAlignment&, ThgVAlignment& vAlign, TBevelCut&, TBevelCut&) {
+        CentreRowHeader(*grid, col, row, vAlign);
+    };
 
     AddDateButtons(true);
     AddOutputButtons(true);
@@ -261,7 +265,7 @@ void TDenniTabulkaForm::TabulkaChangeCellBorders(int row, ThgBorder& top) {
 }
 
 void TDenniTabulkaForm::Btn_DnesniClick() { PostRequest(WM_SHOW_DAY_TABLE, Today(), Channel.Id); }
-void TDenniTabulkaForm::Btn_VyberDataClick() { PostRequest(WM_SHOW_DAY_TABLE, 0, 0); }
+void TDenniTabulkaForm::Btn_VyberDataClick() { PostChoiceRequest(WM_SHOW_DAY_TABLE); }
 void TDenniTabulkaForm::Btn_PredchoziClick() { PostRequest(WM_SHOW_DAY_TABLE, DateOf(Day) - 1, Channel.Id); }
 void TDenniTabulkaForm::Btn_DalsiClick() { PostRequest(WM_SHOW_DAY_TABLE, DateOf(Day) + 1, Channel.Id); }
 void TDenniTabulkaForm::Btn_MesTabClick() { PostRequest(WM_OPEN_MONTH_TABLE, Day, Channel.Id); }

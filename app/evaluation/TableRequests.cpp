@@ -2,6 +2,9 @@
 
 #include "app/evaluation/DayTimeGrid.h"
 #include "core/Calendar.h"
+#include "platform/ConversionTexts.h"
+#include "platform/Exceptions.h"
+#include "platform/FormatPatterns.h"
 #include "platform/Notifier.h"
 #include "platform/ProgramDir.h"
 
@@ -65,10 +68,15 @@ void RunRequest(TEvaluationHost& host, int progressSteps, Work work) {
         MessageDlg(failure, TMsgDlgType::mtError);
 }
 
+double LastRequestDay() {
+    static const double last = EncodeDate(MaxYear, 12, 31);
+    return last;
+}
+
 // The date of a message's WParam; false for 0 (the user is to be asked) and for a
 // day number that is no date of the calendar.
 bool RequestDate(uintptr_t WParam, DateParts& date) {
-    if (WParam == 0 || WParam > static_cast<uintptr_t>(EncodeDate(MaxYear, 12, 31)))
+    if (WParam == 0 || WParam > static_cast<uintptr_t>(LastRequestDay()))
         return false;
     date = DecodeDate(static_cast<TDateTime>(WParam));
     return true;
@@ -86,6 +94,20 @@ void SelectScheduleTables(TScheduleLookup& schedules, TDateTime start, TTableFie
 }
 
 } // namespace
+
+std::optional<uintptr_t> RequestDay(TDateTime date) {
+    const double day = DateOf(date);
+    if (day >= 1 && day <= LastRequestDay())
+        return static_cast<uintptr_t>(day);
+    std::string refusal;
+    try {
+        refusal = NotADateText(DateToStr(date));
+    } catch (const EConvertError& beyondTheYears) {
+        refusal = beyondTheYears.what();
+    }
+    MessageDlg(refusal, TMsgDlgType::mtError);
+    return std::nullopt;
+}
 
 bool TableRequestRunning() {
     return requestRunning;

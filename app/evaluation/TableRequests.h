@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zeko {
@@ -68,6 +69,12 @@ public:
 // posted before the main form was disabled may arrive; it is dropped rather than
 // let it overwrite the results being built.
 bool TableRequestRunning();
+
+// The day number a request carries for `date` (its WParam): 1 for 31.12.1899, the
+// first day of the calendar the program keeps, up to the last day of 9999. A day
+// outside, which no request can carry (0 asks the user), is told as an impossible
+// date, and there is none.
+std::optional<uintptr_t> RequestDay(TDateTime date);
 
 void RunDayTableRequest(TEvaluationHost& host, uintptr_t WParam, intptr_t LParam);
 void RunMonthTableRequest(TEvaluationHost& host, uintptr_t WParam, intptr_t LParam,

@@ -12,6 +12,7 @@
 #include <QScopedValueRollback>
 
 #include "platform/qt/EditMenu.h"
+#include "platform/qt/FocusReturn.h"
 
 namespace zeko {
 
@@ -125,11 +126,13 @@ void TCustomEdit::TypeCharacter(char32_t ch) {
 
 // A popup (a menu, a drop-down) takes the keyboard for a while without the focus
 // leaving the edit, as the class library's drop-downs never took it: that is no
-// exit and no entering.
+// exit and no entering. Nor is another window taking the activation, its own
+// message box included (platform/qt/FocusReturn.h).
 void TCustomEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (event->reason() == Qt::PopupFocusReason)
+    if (event->reason() == Qt::PopupFocusReason || entered_ || FocusReturningPast(this))
         return;
+    entered_ = true;
     if (autoSelect_ && !LeftButtonHeld())
         SelectAll();
     DoEnter();
@@ -137,8 +140,23 @@ void TCustomEdit::focusInEvent(QFocusEvent* event) {
 
 void TCustomEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
-        DoExit();
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    if (event->reason() == Qt::ActiveWindowFocusReason) {
+        // A window that closes leaves its edits without an exit; shown again, it
+        // enters them afresh.
+        if (window()->isHidden())
+            entered_ = false;
+        return;
+    }
+    Leave();
+}
+
+void TCustomEdit::Leave() {
+    if (!entered_)
+        return;
+    entered_ = false;
+    DoExit();
 }
 
 void TCustomEdit::changeEvent(QEvent* event) {
@@ -195,6 +213,11 @@ void TCustomEdit::PlaceCursorAt(QPoint point) {
     setCursorPosition(cursorPositionAt(point));
 }
 
-bool TCustomEdit::event(QEvent* event) { return HandleArrivingText(this, event, *this) || QLineEdit::event(event); }
+bool TCustomEdit::event(QEvent* event) {
+    // The focus went to another control while the window was in the background.
+    if (event->type() == QEvent::WindowActivate && entered_ && window()->focusWidget() != this)
+        Leave();
+    return HandleArrivingText(this, event, *this) || QLineEdit::event(event);
+}
 
 } // namespace zeko

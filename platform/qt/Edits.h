@@ -106,7 +106,13 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // DoExit once, when the edit was entered.
+    void Leave();
+
     bool autoSelect_ = true;
+    // Entered and not left since: the edit is its window's control, also while
+    // another window has the activation.
+    bool entered_ = false;
     bool passToForm_ = false;
     bool typingText_ = false;
     TAlignment alignment_ = taLeftJustify;

@@ -428,6 +428,10 @@ private:
     std::optional<TRect> paintRect_;  // the paint event's rectangle while it paints
     bool editorMode_ = false;
     TInplaceEdit* editor_ = nullptr;
+    // The focus came into the grid (its editor) and has not left it for another
+    // control of the window.
+    bool entered_ = false;
+    bool editorEntered_ = false;
     TComponentState componentState_;
     GridState gridState_ = GridState::Normal;
     int sizingIndex_ = -1;

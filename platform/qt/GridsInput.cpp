@@ -1,6 +1,7 @@
 // Keys, mouse and focus of the grids: moving the current cell, selecting, sizing
 // and moving columns and rows.
 #include "platform/qt/Grids.h"
+#include "platform/qt/FocusReturn.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -311,25 +312,41 @@ bool TCustomGrid::Focused() const {
     return f && IsInside(this, f);
 }
 
+// The grid and its editor are entered and left as an edit is
+// (platform/qt/FocusReturn.h): not when another window takes the activation.
 void TCustomGrid::FocusChanged(QWidget* old, QWidget* now) {
     if (componentState_.Contains(csDestroying))
         return;
-    const bool wasIn = IsInside(this, old);
-    const bool isIn = IsInside(this, now);
-    if (editor_) {
-        const bool editorHad = IsInside(editor_, old);
-        const bool editorHas = IsInside(editor_, now);
-        if (editorHad && !editorHas)
-            editor_->DoExit();
-        if (!editorHad && editorHas)
-            editor_->DoEnter();
-        if (now && !editorHas)
-            editor_->CancelMode(now);
+    if (FocusLeavesWindow(this, now)) {
+        // A window that closes leaves the grid without an exit; shown again, it
+        // enters it afresh.
+        if (window()->isHidden())
+            entered_ = editorEntered_ = false;
+    } else {
+        const bool returning = FocusReturningPast(this);
+        if (editor_) {
+            const bool editorHas = IsInside(editor_, now);
+            if (editorEntered_ && !editorHas) {
+                editorEntered_ = false;
+                editor_->DoExit();
+            }
+            if (!editorEntered_ && editorHas && !returning) {
+                editorEntered_ = true;
+                editor_->DoEnter();
+            }
+        }
+        const bool isIn = IsInside(this, now);
+        if (entered_ && !isIn) {
+            entered_ = false;
+            DoExit();
+        }
+        if (!entered_ && isIn && !returning) {
+            entered_ = true;
+            DoEnter();
+        }
     }
-    if (wasIn && !isIn)
-        DoExit();
-    if (!wasIn && isIn)
-        DoEnter();
+    if (now && editor_ && !IsInside(editor_, now))
+        editor_->CancelMode(now);
     if (now && now != this && !IsInside(editor_, now))
         CancelMode(now);
 }

@@ -1,8 +1,10 @@
 #include "platform/qt/MaskEdit.h"
 
+#include "platform/ConversionTexts.h"
 #include "platform/Exceptions.h"
 #include "platform/Notifier.h"
 #include "platform/Utf8.h"
+#include "platform/qt/FocusReturn.h"
 #include "platform/qt/Grids.h"
 
 #include <QClipboard>
@@ -142,7 +144,7 @@ void TCustomMaskEdit::ValidateEdit() {
     if (missing == std::u32string::npos)
         return;
     setCursorPosition(static_cast<int>(missing));
-    throw EConvertError("Invalid input value");
+    throw EConvertError(IncompleteText(EditText()));
 }
 
 bool TCustomMaskEdit::PassesExitCheck(const std::function<void()>& check) {
@@ -153,21 +155,16 @@ bool TCustomMaskEdit::PassesExitCheck(const std::function<void()>& check) {
     } catch (const EConvertError& error) {
         message = error.what();
     }
-    errorPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, message] {
-            errorPending_ = false;
-            if (CanFocus())
-                setFocus(Qt::OtherFocusReason);
-            // Entering selects the text; the cursor goes back to a place left blank.
-            if (IsMasked() && mask_.MissingPlace(Shown()) != std::u32string::npos)
-                setCursorPosition(static_cast<int>(mask_.MissingPlace(Shown())));
-            ShowException(EConvertError(message));
-        },
-        Qt::QueuedConnection);
+    ReturnFocusAfterRefusal(this, [this, message] {
+        // Entering selects the text; the cursor goes back to a place left blank.
+        if (IsMasked() && mask_.MissingPlace(Shown()) != std::u32string::npos)
+            setCursorPosition(static_cast<int>(mask_.MissingPlace(Shown())));
+        ShowException(EConvertError(message));
+    });
     return false;
 }
+
+bool TCustomMaskEdit::ErrorPending() const { return FocusReturningTo(this); }
 
 void TCustomMaskEdit::DoExit() {
     if (PassesExitCheck([this] { ValidateEdit(); }))

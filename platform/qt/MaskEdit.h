@@ -6,7 +6,7 @@
 // the blank character. Without a mask it is a plain edit.
 //
 // Leaving the edit with a required place blank is refused: the focus comes back
-// and the error is shown ("Invalid input value").
+// and the error is shown („12:3_“ není úplná hodnota!).
 #include <functional>
 #include <string>
 
@@ -38,14 +38,14 @@ public:
     void DoExit() override;
     // A refused exit's error waits to be shown until the focus change under way has
     // ended; true until then.
-    bool ErrorPending() const { return errorPending_; }
+    bool ErrorPending() const;
 
 protected:
     void TypeCharacter(char32_t ch) override;
     void EditKey(QKeyEvent* event) override;
     // Runs the check of leaving the edit; when it raises the conversion error, the
     // focus comes back to the edit and the error is shown (once the focus change
-    // under way has ended), and the answer is false.
+    // under way has ended: platform/qt/FocusReturn.h), and the answer is false.
     bool PassesExitCheck(const std::function<void()>& check);
 
 private:
@@ -57,7 +57,6 @@ private:
 
     std::string editMask_;
     TEditMask mask_;
-    bool errorPending_ = false;
 };
 
 } // namespace zeko

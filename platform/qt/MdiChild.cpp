@@ -1,5 +1,7 @@
 #include "platform/qt/MdiChild.h"
 
+#include "platform/qt/MdiTiling.h"
+
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,7 +10,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <cmath>
 
 namespace zeko {
 
@@ -154,6 +155,46 @@ QList<QMdiSubWindow*> ArrangedChildren(const QMdiArea* area) {
     return children;
 }
 
+// The child's state and its area's size told to the form, at once and again once
+// the events that change them are handled.
+class TChildFollower : public QObject {
+public:
+    TChildFollower(QWidget* form, QMdiSubWindow* child, std::function<void(bool, QSize)> follow)
+        : QObject(form), child_(child), follow_(std::move(follow)) {
+        connect(child, &QMdiSubWindow::windowStateChanged, this, &TChildFollower::Changed);
+        child->mdiArea()->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            Changed();
+        return false;
+    }
+
+private:
+    void Changed() {
+        Tell();
+        if (pending_)
+            return;
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pending_ = false;
+                Tell();
+            },
+            Qt::QueuedConnection);
+    }
+    void Tell() {
+        if (QMdiArea* area = child_->mdiArea())
+            follow_(child_->isMaximized(), area->viewport()->size());
+    }
+
+    QMdiSubWindow* child_;
+    std::function<void(bool, QSize)> follow_;
+    bool pending_ = false;
+};
+
 } // namespace
 
 QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form, QSize designSize, TChildContent content) {
@@ -181,6 +222,11 @@ QMdiSubWindow* MdiChildOf(const QWidget* form) {
     return nullptr;
 }
 
+void FollowMdiChild(QWidget* form, std::function<void(bool maximised, QSize area)> follow) {
+    if (QMdiSubWindow* child = MdiChildOf(form); child != nullptr && child->mdiArea() != nullptr)
+        new TChildFollower(form, child, std::move(follow));
+}
+
 void CascadeMdiChildren(QMdiArea* area) {
     QMdiSubWindow* active = area->activeSubWindow();
     const QList<QMdiSubWindow*> children = ArrangedChildren(area);
@@ -205,32 +251,52 @@ void CascadeMdiChildren(QMdiArea* area) {
         area->setActiveSubWindow(active);
 }
 
+QSize LeastMdiChildSize(const QMdiSubWindow* child) {
+    QSize least = child->minimumSizeHint();
+    if (const auto* scroller = qobject_cast<const QScrollArea*>(child->widget()); scroller && scroller->widget()) {
+        const QSize form = scroller->widget()->minimumSizeHint();
+        if (form.isValid())
+            least = least.expandedTo(form.grownBy(child->contentsMargins()));
+    }
+    return least;
+}
+
 void TileMdiChildren(QMdiArea* area) {
     QList<QMdiSubWindow*> children = ArrangedChildren(area);
-    std::reverse(children.begin(), children.end());  // the one in front at the top left
-    const auto count = static_cast<int>(children.size());
-    if (count == 0)
+    std::reverse(children.begin(), children.end());  // the one in front first
+    if (children.isEmpty())
         return;
+    // Restored first: a maximised child has no frame around its form.
     for (QMdiSubWindow* child : children)
         child->showNormal();
-    const QSize room = area->viewport()->size();
-    const int columns = static_cast<int>(std::ceil(std::sqrt(count)));
-    int index = 0;
-    for (int column = 0; column < columns; ++column) {
-        // Where the children do not share the columns evenly, the first take one more.
-        const int rows = count / columns + (column < count % columns ? 1 : 0);
-        const int left = room.width() * column / columns;
-        const int right = room.width() * (column + 1) / columns;
-        for (int row = 0; row < rows; ++row) {
-            QMdiSubWindow* child = children[index++];
-            const int top = room.height() * row / rows;
-            child->setGeometry(left, top, right - left, room.height() * (row + 1) / rows - top);
-            if (auto* scroller = qobject_cast<QScrollArea*>(child->widget())) {
-                scroller->horizontalScrollBar()->setValue(0);
-                scroller->verticalScrollBar()->setValue(0);
-            }
+    std::vector<QSize> least;
+    for (const QMdiSubWindow* child : children)
+        least.push_back(LeastMdiChildSize(child));
+    const std::vector<TTile> tiles = PlanTiles(area->viewport()->size(), least);
+    QList<QMdiSubWindow*> leftOut = children;
+    for (const TTile& tile : tiles) {
+        QMdiSubWindow* child = children[tile.Child];
+        leftOut.removeOne(child);
+        child->setGeometry(tile.Geometry);
+        if (auto* scroller = qobject_cast<QScrollArea*>(child->widget())) {
+            scroller->horizontalScrollBar()->setValue(0);
+            scroller->verticalScrollBar()->setValue(0);
         }
     }
+    // A child left out keeps its place, moved inside the area (which may have become
+    // smaller since), behind the tiles.
+    const QSize room = area->viewport()->size();
+    for (QMdiSubWindow* child : leftOut) {
+        const QSize size = child->size().boundedTo(room).expandedTo(child->minimumSizeHint());
+        const QRect geometry(InsideRoom(child->pos(), size, room), size);
+        if (TChildPlacement* placement = PlacementOf(child))
+            placement->Assign(geometry);
+        else
+            child->setGeometry(geometry);
+        child->lower();
+    }
+    if (leftOut.contains(area->activeSubWindow()))
+        area->setActiveSubWindow(children[tiles.front().Child]);
 }
 
 } // namespace zeko

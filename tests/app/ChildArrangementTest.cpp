@@ -5,9 +5,8 @@
 
 #include "app/TableWindows.h"
 #include "core/ProgramGlobals.h"
-#include "core/RecordSamples.h"
-#include "core/RecordSaving.h"
 #include "core/ZekoMessages.h"
+#include "dialogs/online.h"
 #include "graph/archiv.h"
 #include "graph/FullOkno.h"
 #include "platform/qt/MdiChild.h"
@@ -20,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -47,24 +47,14 @@ QWidget* FormOf(const QMdiSubWindow* child) { return ScrollerOf(child)->widget()
 struct ChildArrangement : test::MainWindowTest {
     // A day of quarter hours, so that the archive's legend shows values at its
     // cursor whatever the size of its tile.
-    ChildArrangement() {
-        TRecordList records;
-        for (int minute = 15; minute < 24 * 60; minute += 15) {
-            TRegulatorRecord r = test::MakeRecord(24, 3, 5, minute / 60, minute % 60, 0);
-            r.Counts = {static_cast<uint16_t>(358 + minute / 15), 179, 0, 0};
-            r.Constants = {4, 4, 4, 4};
-            records.push_back(r);
-        }
-        SaveRecords(records, "");
-    }
+    ChildArrangement() { SaveQuarterHoursOfADay(); }
     // The main window at `size` on a screen that holds it, with the archive showing
     // the day of the fixture's records and the three tables open: the day table
     // filled, the others empty.
     THlavniForm& OpenArchiveAndTables(QSize size) {
         const QSize screen = size.expandedTo({1280, 1024});
         SetScreenInfoForTest(TScreenInfo{screen.width(), screen.height(), 96, {{0, 0, screen.width(), screen.height()}}});
-        dir.Write("Zeko.ini", "[Program]\r\nSirka=" + std::to_string(size.width()) +
-                                  "\r\nVyska=" + std::to_string(size.height()) + "\r\n");
+        WriteWindowSize(size);
         THlavniForm& f = Start();
         // On the largest screen the window's frame takes a few pixels of it.
         EXPECT_LE(size.width() - f.width(), 10);
@@ -218,6 +208,80 @@ TEST_F(ChildArrangement, TiledEachChildShowsItsFormFromTheTopLeft) {
         QApplication::processEvents();
         EXPECT_EQ(MdiChildOf(day)->geometry(), tiled);
         EXPECT_FALSE(day->WholeArea());
+        form.reset();
+    }
+}
+
+// The live values and the archive show every text whole: their forms lay
+// themselves out in their windows, which are at least as large as the forms need.
+void ExpectFormWhole(const QMdiSubWindow* child) {
+    const QScrollArea* scroller = ScrollerOf(child);
+    const QWidget* form = scroller->widget();
+    const QSize view = scroller->viewport()->size();
+    EXPECT_GE(view.width(), form->minimumSizeHint().width());
+    EXPECT_GE(view.height(), form->minimumSizeHint().height());
+    EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+    if (const auto* archive = qobject_cast<const TArchivForm*>(form)) {
+        const graph::TFullOkno& graph = *archive->Graph;
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_GE(graph.SeriesBoxes[i].Width(), graph.LegendWidthNeeded()) << i;
+    } else {
+        for (const QLabel* label : form->findChildren<const QLabel*>())
+            if (label->isVisibleTo(form)) {
+                EXPECT_TRUE(QRect(QPoint(), view).contains(label->geometry())) << label->text().toStdString();
+            }
+    }
+}
+
+// The five children, the live values in front: tiled, none is smaller than it
+// needs. Where the area cannot hold them all (on an 800 x 600 screen the live values
+// and the archive fit neither side by side nor one above the other), the archive,
+// behind the live values, is left out, restored behind the tiles.
+TEST_F(ChildArrangement, TiledNoChildIsSmallerThanWhatItShowsWhole) {
+    for (const Screen& screen : Screens) {
+        SCOPED_TRACE(screen.window.width());
+        THlavniForm& f = OpenArchiveAndTables(screen.window);
+        f.cmOnline->trigger();
+        QApplication::processEvents();
+        QMdiArea& area = *f.MdiArea();
+        f.cmDlazdice->trigger();
+        QApplication::processEvents();
+
+        const QRect room = area.viewport()->rect();
+        const QList<QMdiSubWindow*> children = area.subWindowList(QMdiArea::StackingOrder);
+        ASSERT_EQ(children.size(), 5);
+        const bool small = screen.window.width() == 800;
+        QList<QMdiSubWindow*> tiled;
+        for (QMdiSubWindow* child : children) {
+            SCOPED_TRACE(Name(child));
+            EXPECT_FALSE(child->isMaximized());
+            if (small && Name(child) == "Archiv") {
+                EXPECT_EQ(child, children.front());  // behind every tile
+                continue;
+            }
+            tiled.push_back(child);
+            EXPECT_TRUE(room.contains(child->geometry())) << testing::PrintToString(child->geometry());
+            EXPECT_GE(child->width(), child->minimumSizeHint().width());
+            EXPECT_GE(child->height(), child->minimumSizeHint().height());
+            if (qobject_cast<TOnlineForm*>(FormOf(child)) || qobject_cast<TArchivForm*>(FormOf(child)))
+                ExpectFormWhole(child);
+        }
+        ASSERT_EQ(tiled.size(), small ? 4 : 5);
+        int covered = 0;
+        for (const QMdiSubWindow* child : tiled) {
+            for (const QMdiSubWindow* other : tiled) {
+                if (other != child) {
+                    EXPECT_FALSE(child->geometry().intersects(other->geometry())) << Name(child) << " " << Name(other);
+                }
+            }
+            covered += child->width() * child->height();
+        }
+        EXPECT_EQ(covered, room.width() * room.height());
+        // The live values, in front, at the top left.
+        EXPECT_EQ(Name(area.activeSubWindow()), "Aktuální hodnoty");
+        EXPECT_EQ(area.activeSubWindow()->pos(), QPoint(0, 0));
+        Picture(f, "dlazdice-pet", screen.tag ? screen.tag : "1280");
         form.reset();
     }
 }

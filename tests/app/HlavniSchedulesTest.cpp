@@ -2,9 +2,11 @@
 // written on Cancel.
 #include "app/hlavni.h"
 
+#include "controls/ToolEdit.h"
 #include "core/HistoryFormat.h"
 #include "core/ProgramGlobals.h"
 #include "core/Schedules.h"
+#include "dialogs/ScheduleEditor.h"
 #include "dialogs/Smenyunit.h"
 #include "dialogs/Tarifyunit.h"
 #include "platform/Cp1250.h"
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,12 @@ struct ScheduleCommands : test::MainWindowTest {
     template <typename Dialog>
     void Run(QAction* item, std::function<void(Dialog&)> act) {
         EXPECT_TRUE(Shown<Dialog>(item, act));
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& m : notifier.Messages())
+            texts.push_back(m.Text);
+        return texts;
     }
     THistoryList History(const char* name, size_t bodySize) const {
         THistoryList list;
@@ -320,4 +329,71 @@ TEST_F(ScheduleCommands, ADamagedMiddleRecordKeepsTheIntactOnesThroughAnUnedited
     EXPECT_TRUE(notifier.Messages().empty());
     EXPECT_EQ(dir.Read("Tarify.his"), std::string(intact.begin(), intact.end()));
     EXPECT_EQ(SelectTariffTable(EncodeDate(2024, 4, 1), dir / "Tarify.his"), march);
+}
+
+// An impossible valid-from date (31 February) is refused whenever the user leaves
+// the date edit or presses a button that would take it (the shift editor adds its
+// records valid from now and stores the bands alone), with the focus kept in the
+// edit; so is an empty one where a date is taken. No record of either history is
+// ever valid from either (the empty date would be 30.12.1899).
+TEST_F(ScheduleCommands, AnImpossibleValidFromDateIsRefusedAndNeverSaved) {
+    const TDateTime first = EncodeDate(2024, 1, 1) + EncodeTime(6, 0, 0);
+    for (const auto& [name, record] : {std::pair{"Tarify.his", THistoryRecord::Of(first, TTariffTable{})},
+                                       std::pair{"Smeny.his", THistoryRecord::Of(first, TShiftTable{})}}) {
+        std::vector<uint8_t> bytes;
+        record.AppendBytes(bytes);
+        dir.Write(name, std::string(bytes.begin(), bytes.end()));
+    }
+    const std::string refused = "„31.02.2026“ není platné datum!";
+    const auto work = [&](TScheduleEditorForm& d, std::vector<QPushButton*> takingTheDate) {
+        notifier.Clear();
+        const auto type = [&](const char* digits) {
+            QTest::mouseClick(d.Dedt_Datum, Qt::LeftButton, {}, QPoint(5, 5));
+            d.Dedt_Datum->selectAll();
+            QTest::keyClick(d.Dedt_Datum, Qt::Key_Delete);
+            d.Dedt_Datum->setCursorPosition(0);
+            QTest::keyClicks(d.Dedt_Datum, digits);
+        };
+        const auto refusedTimes = [&](size_t times) {
+            EXPECT_TRUE(test::ProcessEventsUntil([&] { return notifier.Count() >= times && d.Dedt_Datum->hasFocus(); }));
+            test::RunQueuedEvents();
+            EXPECT_EQ(Texts(), std::vector<std::string>(times, refused));
+        };
+        const THistoryList before = d.History;
+        type("31022026");
+        ASSERT_EQ(d.Dedt_Datum->Text(), "31.02.2026");
+        QTest::keyClick(d.Dedt_Datum, Qt::Key_Tab);
+        refusedTimes(1);
+        size_t times = 1;
+        for (QPushButton* button : takingTheDate) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            QTest::mouseClick(button, Qt::LeftButton);
+            refusedTimes(++times);
+        }
+        EXPECT_EQ(d.History, before);
+        EXPECT_TRUE(d.isVisible());
+        // No date at all is no valid-from either.
+        notifier.Clear();
+        type("");
+        QTest::mouseClick(d.Btn_Zmenit, Qt::LeftButton);
+        EXPECT_EQ(Texts(), std::vector<std::string>{"„“ není platné datum!"});
+        EXPECT_TRUE(d.Dedt_Datum->hasFocus());
+        EXPECT_EQ(d.History, before);
+        // Mended, the date is taken.
+        notifier.Clear();
+        type("01042026");
+        QTest::mouseClick(d.Btn_Zmenit, Qt::LeftButton);
+        EXPECT_EQ(Texts(), std::vector<std::string>{"Opravdu si přejete změnit datum platnosti?"});
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    };
+    THlavniForm& f = Start();
+    Run<TTarifyForm>(f.cmTarify, [&](TTarifyForm& d) { work(d, {d.Btn_Pridat, d.Btn_Zmenit, d.BitBtn1}); });
+    Run<TSmenyForm>(f.cmSmeny, [&](TSmenyForm& d) { work(d, {d.Btn_Zmenit}); });
+    for (const auto& [name, bodySize] : {std::pair{"Tarify.his", TTariffTable::BodySize},
+                                         std::pair{"Smeny.his", TShiftTable::BodySize}}) {
+        SCOPED_TRACE(name);
+        const THistoryList history = History(name, bodySize);
+        ASSERT_EQ(history.size(), 1u);
+        EXPECT_DOUBLE_EQ(history[0].ValidFrom, EncodeDate(2026, 4, 1) + EncodeTime(6, 0, 0));
+    }
 }

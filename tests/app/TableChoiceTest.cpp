@@ -236,3 +236,47 @@ TEST_F(TableChoiceTest, TheCountOfMonthsMakesTheYearFromTheFirstOfTheMonth) {
     EXPECT_EQ(YearMonthCount, 2);
     EXPECT_TRUE(KalendarForm->Kalendar->isEnabled());
 }
+
+// The date dialog reaches back to the year 1: a day before 31 December 1899, which
+// no request can carry (day 0 would ask the user again), is told as no date, never
+// dropped without a word, and nothing is evaluated.
+TEST_F(TableChoiceTest, ADayBeforeTheCalendarsFirstIsToldAndNothingIsEvaluated) {
+    tables->OpenDayTable();
+    tables->OpenMonthTable();
+    tables->OpenYearTable();
+    const TDateTime dayBefore = tables->DayForm()->Day;
+    const TDateTime monthBefore = tables->MonthForm()->FirstDay;
+    const TDateTime yearBefore = tables->YearForm()->FirstMonth;
+    const struct {
+        uint32_t msg;
+        TDateTime chosen;
+        const char* says;
+    } cases[] = {
+        {WM_SHOW_DAY_TABLE, D(1899, 12, 30), "„30.12.1899“ není platné datum!"},
+        {WM_SHOW_DAY_TABLE, D(1899, 6, 15), "„15.06.1899“ není platné datum!"},
+        {WM_SHOW_MONTH_TABLE, D(1899, 12, 30), "„30.12.1899“ není platné datum!"},
+        {WM_SHOW_YEAR_TABLE, D(1899, 12, 1), "„01.12.1899“ není platné datum!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        notifier.Clear();
+        ChooseMeasurement(0);
+        ChooseDate(c.chosen);
+        Request(c.msg);
+        ASSERT_EQ(notifier.Count(), 1u);
+        EXPECT_EQ(notifier.Messages()[0].Text, c.says);
+        EXPECT_EQ(notifier.Messages()[0].Type, TMsgDlgType::mtError);
+        EXPECT_TRUE(main.isEnabled());
+    }
+    EXPECT_EQ(tables->DayForm()->Day, dayBefore);
+    EXPECT_EQ(tables->MonthForm()->FirstDay, monthBefore);
+    EXPECT_EQ(tables->YearForm()->FirstMonth, yearBefore);
+    EXPECT_EQ(YearMonthCount, DefaultYearMonthCount);
+    // The calendar's first day is a day without records like any other.
+    notifier.Clear();
+    ChooseMeasurement(0);
+    ChooseDate(D(1899, 12, 31));
+    Request(WM_SHOW_DAY_TABLE);
+    EXPECT_EQ(notifier.Count(), 1u);
+    EXPECT_EQ(notifier.Messages()[0].Text, "Soubor pro daný měsíc není k dispozici!");
+}

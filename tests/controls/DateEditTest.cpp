@@ -297,7 +297,7 @@ TEST_F(DateEditFixture, CheckOnExitKeepsTheFocusOnAnInvalidDate) {
     ASSERT_EQ(edit->Text(), "31.02.2026");
     other->setFocus();
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return notifier.Count() > 0 && edit->hasFocus(); }));
-    EXPECT_EQ(notifier.Messages()[0].Text, "''31.02.2026'' is not a valid date");
+    EXPECT_EQ(notifier.Messages()[0].Text, "„31.02.2026“ není platné datum!");
     EXPECT_EQ(exits, 0);
     // A valid date is written again in full on leaving.
     edit->SetText("");

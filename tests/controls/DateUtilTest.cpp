@@ -258,7 +258,7 @@ TEST_F(DateUtilTest, ConversionsReportFailureTheirOwnWay) {
         StrToDateFmt("DD/MM/YYYY", "31.02.2026");
         FAIL() << "no error";
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "''31.02.2026'' is not a valid date");
+        EXPECT_STREQ(e.what(), "„31.02.2026“ není platné datum!");
     }
     EXPECT_EQ(StrToDateFmtDef("DD/MM/YYYY", "x", 45000.75), 45000.0);
     EXPECT_EQ(StrToDateFmtDef("DD/MM/YYYY", "x", -1.5), -1.0);  // toward zero

@@ -16,6 +16,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/UserDialogs.h"
 #include "platform/qt/RadioGroup.h"
+#include "RealMessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/TempDir.h"
 
@@ -747,4 +748,63 @@ TEST_F(SettingsDialog, EveryTextOfEveryPageIsWhole) {
     }
     for (QPushButton* button : f.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+}
+
+
+// With the program's own boxes, which take the activation from the dialog as on a
+// desktop: a refused value is told once, whichever way the user leaves its edit,
+// the edit keeps the focus, and once mended the dialog confirms as usual.
+TEST_F(SettingsDialog, ARefusedValueIsToldOnceAndTheDialogStaysUsable) {
+    enum class Leave { Tab, Return, ClickOnConfirm };
+    struct Case {
+        TCheckedEdit* TNastaveniForm::*edit;
+        const char* typed;
+        Leave leave;
+        std::string says;
+        const char* mended;
+    };
+    const Case cases[] = {
+        {&TNastaveniForm::Edt_Dolni, "1,2,3", Leave::Tab, "„1,2,3“ není číslo!", "0,95"},
+        {&TNastaveniForm::Edt_Dolni, "1,2,3", Leave::Return, "„1,2,3“ není číslo!", "0,95"},
+        {&TNastaveniForm::Edt_Dolni, "1,2,3", Leave::ClickOnConfirm, "„1,2,3“ není číslo!", "0,95"},
+        {&TNastaveniForm::Edt_Dolni, "", Leave::Tab, "„“ není číslo!", "0,95"},
+        {&TNastaveniForm::Edt_ZacatekP2, "", Leave::Tab, BandTimeIncomplete, "0600"},
+        {&TNastaveniForm::Edt_ZacatekP2, "", Leave::Return, BandTimeIncomplete, "0600"},
+        {&TNastaveniForm::Edt_ZacatekP2, "", Leave::ClickOnConfirm, BandTimeIncomplete, "0600"},
+    };
+    for (const Case& c : cases) {
+        TNastaveniForm& f = Open();
+        TCheckedEdit* edit = f.*c.edit;
+        const char* how[] = {"Tab", "Enter", "a click on the confirm"};
+        SCOPED_TRACE(edit->objectName().toStdString() + " „" + c.typed + "“, " + how[static_cast<int>(c.leave)]);
+        const auto retype = [&](const char* text) {
+            edit->setFocus();
+            ASSERT_TRUE(test::ProcessEventsUntil([&] { return edit->hasFocus(); }));
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, text);
+        };
+        test::RealMessageBoxes boxes;
+        retype(c.typed);
+        switch (c.leave) {
+        case Leave::Tab: QTest::keyClick(edit, Qt::Key_Tab); break;
+        case Leave::Return: QTest::keyClick(edit, Qt::Key_Return); break;
+        case Leave::ClickOnConfirm: QTest::mouseClick(f.Btn_ZapisNastaveni, Qt::LeftButton); break;
+        }
+        ASSERT_TRUE(test::ProcessEventsUntil([&] { return boxes.Count() > 0 && !boxes.BoxOpen(); }));
+        // The window manager gives the dialog the activation back.
+        f.activateWindow();
+        ASSERT_TRUE(test::ProcessEventsUntil([&] { return f.isActiveWindow(); }));
+        test::RunQueuedEvents();
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.says});
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(f.ModalResult(), ModalResults::None);
+        retype(c.mended);
+        QTest::mouseClick(f.Btn_ZapisNastaveni, Qt::LeftButton);
+        EXPECT_EQ(f.ModalResult(), ModalResults::Ok);
+        EXPECT_EQ(boxes.Count(), 1u);
+        f.StoreControls();
+        EXPECT_EQ(edited.BandLow, 78);
+        EXPECT_EQ(edited.Band2Start, 6 * 60);
+    }
 }

@@ -285,6 +285,46 @@ TEST(OnlineForm, ThePhiStandsOnTheLineOfCos) {
     EXPECT_EQ(InkBottom(form.Label2), InkBottom(cos));
 }
 
+// The two clocks' boxes stand apart, the panel between them, and "REG:" and "PC:"
+// stand in the middle of the height of their boxes, at every size of the window.
+TEST(OnlineForm, TheClocksBoxesStandApartWithTheirCaptionsInTheirMiddle) {
+    test::QtApp();
+    TOnlineForm form;
+    form.Refresh(FourOutputs());
+    for (const QSize size : {online::SmallestWindow(), QSize(958, 706)}) {
+        SCOPED_TRACE(testing::PrintToString(size.width()));
+        form.resize(size);
+        const QImage shown = form.grab().toImage();
+        const QRect reg = BoxInWindow(form, online::RegulatorClock), pc = BoxInWindow(form, online::PcClock);
+        EXPECT_LT(reg.bottom() + 1, pc.top());
+        // Down from inside the one box to inside the other: two frame lines, with
+        // the panel between them.
+        for (const int x : {reg.left() + 4, reg.center().x(), reg.right() - 4}) {
+            int lines = 0;
+            bool onLine = false;
+            for (int y = reg.bottom() - 1; y <= pc.top() + 1; ++y) {
+                const QColor c = shown.pixelColor(x, y);
+                const bool dark = c.red() + c.green() + c.blue() < 450;
+                lines += dark && !onLine;
+                onLine = dark;
+            }
+            EXPECT_EQ(lines, 2) << x;
+        }
+        for (const QString& caption : {QString("REG:"), QString("PC:")}) {
+            QLabel* label = nullptr;
+            for (QLabel* l : form.findChildren<QLabel*>())
+                if (l->text() == caption)
+                    label = l;
+            ASSERT_NE(label, nullptr);
+            const QRect box = caption == "REG:" ? reg : pc;
+            const QRect ink = Measure(label).Glyphs;
+            EXPECT_LE(std::abs((ink.top() + ink.bottom()) - (box.top() + box.bottom())), 2)
+                << caption.toStdString() << " ink " << ink.top() << ".." << ink.bottom() << " box " << box.top()
+                << ".." << box.bottom();
+        }
+    }
+}
+
 // While the regulator does not answer the values stay, in grey, under a notice of
 // when they were read (the PC clock alone stays current); the next reading shows
 // them as current again. With nothing read yet, the notice alone shows.

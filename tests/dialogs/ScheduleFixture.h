@@ -8,12 +8,14 @@
 #include "platform/FormatSettings.h"
 #include "platform/Notifier.h"
 #include "platform/UserDialogs.h"
+#include "platform/qt/TimePicker.h"
 #include "support/QtApp.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,24 @@ struct ScheduleFixture : ::testing::Test {
         form->activateWindow();
         EXPECT_TRUE(ProcessEventsUntil([&] { return form->isActiveWindow(); }));
         return *form;
+    }
+
+    // The valid-from time shows whole beside its arrows: the field it is typed in
+    // holds the time with the field's margins and its cursor, and no other control
+    // of the dialog lies over the picker.
+    void ExpectTimeWhole() {
+        TTimePicker& picker = *form->Dtp_Cas;
+        picker.SetTime(EncodeTime(2, 44, 19));
+        const QLineEdit* field = picker.findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), "02:44:19");
+        constexpr int fieldMargins = 2 * 2, cursor = 1;
+        EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + fieldMargins + cursor);
+        EXPECT_GE(picker.width(), picker.sizeHint().width());
+        for (const QWidget* w : form->template findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != &picker && !w->isHidden()) {
+                EXPECT_FALSE(w->geometry().intersects(picker.geometry())) << w->objectName().toStdString();
+            }
     }
 
     QWidget* Focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : form.get(); }

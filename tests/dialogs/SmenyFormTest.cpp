@@ -264,6 +264,12 @@ TEST_F(ShiftEditor, TheDefaultShiftsShownAreNotStoredUnchanged) {
     EXPECT_EQ(f.Cmb_Datumy->currentIndex(), -1);
 }
 
+// The valid-from time "02:44:19" does not run into its arrows.
+TEST_F(ShiftEditor, TheTimeShowsWholeBesideItsArrows) {
+    Open();
+    ExpectTimeWhole();
+}
+
 TEST_F(ShiftEditor, PictureAtTheDefaultSize) {
     WriteHistory("Smeny.his", {ShiftRecord(EncodeDate(2024, 1, 1), 360, 840)});
     TSmenyForm& f = Open();

@@ -459,6 +459,12 @@ TEST_F(TariffEditor, AltF4IsSwallowedAndEscapeCancels) {
     EXPECT_EQ(f.ShowModal(), ModalResults::Ok);
 }
 
+// The valid-from time "02:44:19" does not run into its arrows.
+TEST_F(TariffEditor, TheTimeShowsWholeBesideItsArrows) {
+    Open();
+    ExpectTimeWhole();
+}
+
 TEST_F(TariffEditor, PictureAtTheDefaultSize) {
     WriteHistory("Tarify.his", {TariffRecord(EncodeDate(2024, 1, 1) + EncodeTime(6, 0, 0), 360, 840)});
     TTarifyForm& f = Open();

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -34,6 +37,15 @@ protected:
         }
     }
     static constexpr int PeakQuarter = 40;
+    // The archive shown with that day.
+    TArchivForm& ShowTheDay() {
+        AddDay();
+        Save();
+        TArchivForm& f = Open();
+        EXPECT_TRUE(f.ShowDay(Date(2024, 3, 5)));
+        f.show();
+        return f;
+    }
 
     // The archive resized as the user leaves it, its graph drawing on `rec`.
     void ResizeTo(TArchivForm& f, QSize size, test::RecordingCanvas& rec) {
@@ -47,11 +59,7 @@ protected:
 } // namespace
 
 TEST_F(ArchiveLegend, EveryLegendTextStandsWholeInItsBoxAtEverySizeOfTheWindow) {
-    AddDay();
-    Save();
-    TArchivForm& f = Open();
-    ASSERT_TRUE(f.ShowDay(Date(2024, 3, 5)));
-    f.show();
+    TArchivForm& f = ShowTheDay();
     test::LegendProbe probe(Graph());
     const QSize least = f.minimumSizeHint();
     // The least window, the tiles of 800 x 600 and 1024 x 768 screens, the design
@@ -88,6 +96,56 @@ TEST_F(ArchiveLegend, EveryLegendTextStandsWholeInItsBoxAtEverySizeOfTheWindow) 
         Graph().BufferCanvas = &Graph().Buffer.Canvas();
         Graph().RedrawAll();
         KeepPicture(f.Picture(), "archiv-" + std::to_string(size.width()));
+    }
+}
+
+// The relative luminance of a colour and the contrast of two, as the guidelines
+// for the legibility of text reckon them (from 1 to 21).
+double Luminance(const QColor& c) {
+    auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A capacitive power factor is written in a dark green, which reads on the grey of
+// the box as the band's pure green does not; an inductive one keeps the band's red.
+// The inputs' values keep their lines' colours, the supplied reactive power's
+// pure green among them.
+TEST_F(ArchiveLegend, ACapacitivePowerFactorReadsOnTheGreyBox) {
+    TArchivForm& f = ShowTheDay();
+    const QSize size(TArchivForm::DesignWidth, TArchivForm::DesignHeight);
+    test::RecordingCanvas rec(size.width(), size.height());
+    ResizeTo(f, size, rec);
+    const QColor box = ToQColor(Graph().BoxColor);
+    auto valueIn = [&](const TRect& area, const std::string& caption) {
+        for (const test::RecordedText& t : rec.device.Texts())
+            if (t.Y > area.Top && t.Y < area.Bottom && t.X > area.Left && t.X < area.Right && t.Text != caption &&
+                t.Text.find_first_of("0123456789") != std::string::npos)
+                return t;
+        ADD_FAILURE() << "no value in " << caption;
+        return test::RecordedText{};
+    };
+    for (const int quarter : {30, 70}) {
+        SCOPED_TRACE(quarter);
+        rec.device.Clear();
+        Graph().SetCursorMinute(7 + 15 * quarter + 7);
+        const test::RecordedText cosPhi = valueIn(Graph().CosPhiBox, "Cos fi:");
+        const bool capacitive = cosPhi.Text.front() == '-';
+        EXPECT_EQ(capacitive, quarter >= 60);
+        EXPECT_EQ(cosPhi.Colour, capacitive ? QColor(0, 80, 0) : ToQColor(Graph().CosPhiSeries.Color));
+        if (capacitive) {
+            EXPECT_GE(Contrast(cosPhi.Colour, box), 3.0);
+            EXPECT_LT(Contrast(ToQColor(clLime), box), 3.0);  // the band's own green
+        }
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(valueIn(Graph().SeriesBoxes[i], Graph().Captions[i]).Colour, ToQColor(Graph().Series[i].Color))
+                << i;
     }
 }
 

@@ -202,7 +202,7 @@ TEST_F(GraphMouse, TheUserMaximumMustBeAWholeNumberOfAtLeastOne) {
     } const cases[] = {
         {"0", 1000, "Uživatelské maximum musí být alespoň 1."},
         {"-5", 1000, "Uživatelské maximum musí být alespoň 1."},
-        {"abc", 1000, "'abc' is not a valid integer value"},
+        {"abc", 1000, "„abc“ není celé číslo!"},
         {"1500", 1500, nullptr},
         {"1", 1, nullptr},
     };

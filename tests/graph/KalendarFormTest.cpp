@@ -289,8 +289,7 @@ TEST_F(KalendarFormTest, TheCountOfDaysStaysWithinItsLimitsAndTheEndDateFollows)
         TDateTime shownAfterExit;
     } ends[] = {{"20032024", 19, D(2024, 3, 20)}, {"30042024", 35, D(2024, 4, 5)},
                 {"01032024", 2, D(2024, 3, 3)},   {"15021999", 2, D(2024, 3, 3)},
-                {"02032024", 2, D(2024, 3, 3)},   {"05042024", 35, D(2024, 4, 5)},
-                {"31022024", 35, D(2024, 4, 5)}};
+                {"02032024", 2, D(2024, 3, 3)},   {"05042024", 35, D(2024, 4, 5)}};
     for (const auto& e : ends) {
         SCOPED_TRACE(e.typed);
         TypeEndDate(e.typed);
@@ -333,6 +332,41 @@ TEST_F(KalendarFormTest, ADayPickedInTheDropDownIsHeldToTheCount) {
         EXPECT_EQ(form.SpinEdit->Text(), std::to_string(p.count));
         EXPECT_EQ(form.VyberDT->Date(), D(2024, 3, 1) + p.count);
     }
+}
+
+// An end date that is no day of the calendar (29 February of a common year) is
+// refused when it is left and when the dialog is confirmed over it: the
+// invalid-date message, the focus kept in it, the dialog open. Mended, it closes.
+TEST_F(KalendarFormTest, AnImpossibleEndDateIsRefusedWithTheFocusKept) {
+    CalendarOn(2024, 3, 1);
+    form.ShowSpinEdit(true);
+    form.SpinLimit = 35;
+    const std::string refused = "„29.02.2027“ není platné datum!";
+    const auto refusedTimes = [&](size_t times) {
+        EXPECT_TRUE(test::ProcessEventsUntil([&] { return notifier.Count() >= times && form.VyberDT->hasFocus(); }));
+        test::RunQueuedEvents();
+        std::vector<std::string> texts;
+        for (const auto& m : notifier.Messages())
+            texts.push_back(m.Text);
+        EXPECT_EQ(texts, std::vector<std::string>(times, refused));
+        EXPECT_TRUE(form.isVisible());
+    };
+    EXPECT_EQ(ShowModalThen([&] {
+                  ASSERT_TRUE(test::ProcessEventsUntil([&] { return form.isActiveWindow(); }));
+                  TypeEndDate("29022027");
+                  ASSERT_EQ(form.VyberDT->Text(), "29.02.2027");
+                  QTest::keyClick(form.VyberDT, Qt::Key_Tab);
+                  refusedTimes(1);
+                  EXPECT_EQ(form.VyberDT->Text(), "29.02.2027");
+                  QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+                  refusedTimes(2);
+                  QTest::keyClick(form.VyberDT, Qt::Key_Return);
+                  refusedTimes(3);
+                  TypeEndDate("20032024");
+                  QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+              }),
+              ModalResults::Ok);
+    EXPECT_EQ(notifier.Count(), 3u);
 }
 
 // The year table's count of months: 12, held to 2..15, without an end date.

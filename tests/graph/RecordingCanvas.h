@@ -1,6 +1,6 @@
 #pragma once
 // A canvas that keeps what is written on it: every text with its top-left corner
-// (in the canvas' coordinates, as TextOut gets it) and nothing else. The graph's
+// (in the canvas' coordinates, as TextOut gets it) and its colour, and nothing else. The graph's
 // drawing routines draw on it as on any page, so a test can read the texts they
 // place without telling pixels of letters apart.
 #include "platform/qt/Canvas.h"
@@ -19,6 +19,7 @@ namespace zeko::test {
 struct RecordedText {
     std::string Text;
     int X = 0, Y = 0;  // the baseline's start, as the painter gets it
+    QColor Colour;
 };
 
 class TextRecordingDevice : public QPaintDevice {
@@ -58,7 +59,7 @@ private:
         void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF& p, const QTextItem& item) override {
             const QPointF at = painter()->transform().map(p);
-            texts.push_back({item.text().toStdString(), int(at.x()), int(at.y())});
+            texts.push_back({item.text().toStdString(), int(at.x()), int(at.y()), painter()->pen().color()});
         }
         Type type() const override { return QPaintEngine::User; }
         std::vector<RecordedText> texts;

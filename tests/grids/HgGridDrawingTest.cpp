@@ -212,6 +212,47 @@ TEST_F(Drawing, AttributeEventColoursOnlyItsCells) {
     EXPECT_EQ(At(maxCell.Right, maxCell.Top + 5), clSilver);  // the grid line keeps its place
 }
 
+// The box of the pixels of `area` that differ between two pictures.
+TRect ChangedBox(const QImage& a, const QImage& b, const TRect& area) {
+    TRect box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
+    return box;
+}
+
+// A fixed cell's text is lifted by twice its margin for the title row; a row's
+// header in the fixed column keeps its text on its own face, below the rule over
+// it, and centred there when its alignment says so.
+TEST_F(Drawing, ARowsHeaderKeepsItsTextOnItsFace) {
+    const TRect cell = Cell(0, 2);
+    // Rows 1 and 3 are empty: where row 2's text reaches over them shows too.
+    const TRect around{cell.Left, Cell(0, 1).Top, cell.Right, Cell(0, 3).Bottom};
+    auto text = [&] {
+        grid.SetCells(0, 2, "");
+        Paint();
+        const QImage without = image;
+        grid.SetCells(0, 2, "ČM");
+        Paint();
+        return ChangedBox(image, without, around);
+    };
+    const TRect top = text();
+    ASSERT_LT(top.Left, top.Right);
+    EXPECT_GE(top.Top, cell.Top + 1);
+    EXPECT_LE(top.Bottom, cell.Bottom - 1);
+
+    grid.OnChangeCellAttributes = [](THyperGrid*, int col, int row, ThgHeading*, ThgCellStates, TColor&, TFont&,
+                                     TAlignment&, ThgVAlignment& vAlign, TBevelCut&, TBevelCut&) {
+        if (col == 0 && row > 0)
+            vAlign = hgvaCenter;
+    };
+    const TRect centred = text();
+    EXPECT_GE(centred.Top, top.Top);
+    EXPECT_NEAR((centred.Top + centred.Bottom) / 2.0, (cell.Top + cell.Bottom) / 2.0, 2);
+}
+
 TEST_F(Drawing, ColumnAlignmentPlacesTheText) {
     grid.Columns().Items(1)->SetColumnHAlignment(taRightJustify);
     grid.Columns().Items(2)->SetColumnHAlignment(taCenter);

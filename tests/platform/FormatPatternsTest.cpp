@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace zeko;
 
@@ -181,7 +182,34 @@ TEST_F(CzechFormats, DatesFromText) {
         StrToDate("31.4.2024");
         FAIL();
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'31.4.2024' is not a valid date");
+        EXPECT_STREQ(e.what(), "„31.4.2024“ není platné datum!");
+    }
+}
+
+// Whatever reaches the user of a text that converts to nothing is Czech, in the form
+// of the program's own messages.
+TEST_F(CzechFormats, ConversionErrorsAreToldInCzech) {
+    const struct {
+        std::function<void()> convert;
+        const char* says;
+    } cases[] = {
+        {[] { StrToFloat("1,2,3"); }, "„1,2,3“ není číslo!"},
+        {[] { StrToInt("abc"); }, "„abc“ není celé číslo!"},
+        {[] { StrToInt(""); }, "„“ není celé číslo!"},
+        {[] { StrToDate("31.4.2024"); }, "„31.4.2024“ není platné datum!"},
+        {[] { StrToTime("25:61"); }, "„25:61“ není platný čas!"},
+        {[] { StrToDateTime("15.3.2024 x"); }, "„15.3.2024 x“ není platné datum a čas!"},
+        {[] { EncodeDate(2026, 2, 31); }, "„31.02.2026“ není platné datum!"},
+        {[] { EncodeTime(25, 61, 0); }, "„25:61:00“ není platný čas!"},
+        {[] { DateToStr(EncodeDate(9999, 12, 31) + 1); }, "Datum leží mimo roky 1 až 9999!"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.convert();
+            ADD_FAILURE() << "no error: " << c.says;
+        } catch (const EConvertError& e) {
+            EXPECT_STREQ(e.what(), c.says);
+        }
     }
 }
 

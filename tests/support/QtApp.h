@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <memory>
 
 namespace zeko::test {
 
@@ -30,6 +31,16 @@ inline bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs 
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return done();
+}
+
+// Runs what the event queue holds now, and what that queues in turn, `rounds`
+// deep: a test then sees everything a step set off.
+inline void RunQueuedEvents(int rounds = 3) {
+    for (int round = 0; round < rounds; ++round) {
+        const auto reached = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(qApp, [reached] { *reached = true; }, Qt::QueuedConnection);
+        ProcessEventsUntil([&] { return *reached; });
+    }
 }
 
 } // namespace zeko::test

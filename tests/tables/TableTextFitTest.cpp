@@ -249,6 +249,47 @@ TEST_P(TableTextFit, TheYearTable) {
     KeepPictureAndCheck(form, "rocni-tabulka", {form.Tabulka});
 }
 
+// The rows' headers (the grey cells of a fixed column) hold their texts inside
+// their raised faces with a pixel of air on every side, as high above the text as
+// below it: neither on the rule above nor at the edge beside.
+void ExpectRowHeadersInTheirFaces(THyperGrid& grid, const std::string& name) {
+    ASSERT_EQ(grid.FixedCols(), 1) << name;
+    const QImage with = grid.PaintToImage();
+    std::vector<std::string> texts;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        texts.push_back(grid.Cells(0, r));
+        if (r >= grid.FixedRows())
+            grid.SetCells(0, r, "");
+    }
+    const QImage without = grid.PaintToImage();
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+        grid.SetCells(0, r, texts[static_cast<size_t>(r)]);
+        if (!Shown(grid, 0, r) || texts[static_cast<size_t>(r)].empty())
+            continue;
+        SCOPED_TRACE(name + " row " + std::to_string(r) + " \"" + texts[static_cast<size_t>(r)] + "\"");
+        const TRect cell = grid.CellRect(0, r);
+        const TRect ink = Difference(with, without, cell).Box;
+        ASSERT_FALSE(IsRectEmpty(ink));
+        // The face is the cell less a pixel of bevel on each side.
+        EXPECT_GE(ink.Left, cell.Left + 2);
+        EXPECT_LE(ink.Right, cell.Right - 2);
+        EXPECT_GE(ink.Top, cell.Top + 2);
+        EXPECT_LE(ink.Bottom, cell.Bottom - 2);
+        // A caron above, a bracket's or a letter's tail below.
+        EXPECT_LE(std::abs((ink.Top - cell.Top) - (cell.Bottom - ink.Bottom)), 2);
+    }
+}
+
+TEST_P(TableTextFit, TheRowsHeadersSitInTheMiddleOfTheirFaces) {
+    windows_.OpenDayTable();
+    Post(WM_SHOW_DAY_TABLE, Date(2024, 3, 5), 0);
+    ExpectRowHeadersInTheirFaces(*windows_.DayForm()->Tabulka1, "Tabulka1");
+    ExpectRowHeadersInTheirFaces(*ShowMarch().Tabulka, "Měsíční tabulka");
+    windows_.OpenYearTable();
+    Post(WM_SHOW_YEAR_TABLE, Date(2024, 1, 1), 0);
+    ExpectRowHeadersInTheirFaces(*windows_.YearForm()->Tabulka, "Roční tabulka");
+}
+
 // "12 3" and "12,3" differ by the comma alone (a space is as wide): all its glyph
 // shows, and its ink reaches below the ink of the digits.
 TEST_P(TableTextFit, TheMonthTablesDecimalCommaShowsBelowTheDigits) {

@@ -196,7 +196,7 @@ TEST_F(MaskEditTest, LeavingWithARequiredPlaceBlankIsRefused) {
     other->setFocus();
     ProcessEventsUntil([&] { return notifier.Count() > 0; });
     ASSERT_EQ(notifier.Count(), 1u);
-    EXPECT_EQ(notifier.Messages()[0].Text, "Invalid input value");
+    EXPECT_EQ(notifier.Messages()[0].Text, "„12:3_“ není úplná hodnota!");
     ProcessEventsUntil([&] { return edit->hasFocus(); });
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->cursorPosition(), 4);

@@ -250,6 +250,70 @@ TEST_F(MdiChildTest, TilesShareTheAreaAndLeaveMinimisedChildren) {
         delete child;
 }
 
+// A form that needs `least` at least.
+class LeastForm : public QWidget {
+public:
+    explicit LeastForm(QSize least) : least_(least) {}
+    QSize minimumSizeHint() const override { return least_; }
+
+private:
+    QSize least_;
+};
+
+// No tile is smaller than its child's least size: two children that the area cannot
+// hold side by side or one above the other, the one in front is tiled with the
+// small ones and the other, maximised before, is restored and lies behind the tiles.
+TEST_F(MdiChildTest, NoTileIsSmallerThanItsChildNeedsAChildThatCannotBeHeldIsLeftBehind) {
+    area.resize(640, 401);
+    QApplication::processEvents();
+    auto* behind = new LeastForm({400, 300});
+    QMdiSubWindow* left = AddMdiChild(&area, behind, {420, 330}, TChildContent::FollowsWindow);
+    std::vector<QMdiSubWindow*> small;
+    for (int i = 0; i < 2; ++i)
+        small.push_back(AddMdiChild(&area, new LeastForm({100, 80}), {300, 200}, TChildContent::FollowsWindow));
+    auto* front = new LeastForm({400, 300});
+    QMdiSubWindow* tiled = AddMdiChild(&area, front, {420, 330}, TChildContent::FollowsWindow);
+    QApplication::processEvents();
+    ASSERT_TRUE(tiled->isMaximized());
+    TileMdiChildren(&area);
+    QApplication::processEvents();
+
+    EXPECT_EQ(area.activeSubWindow(), tiled);
+    EXPECT_EQ(tiled->pos(), QPoint(0, 0));
+    const QRect room = area.viewport()->rect();
+    for (QMdiSubWindow* child : {tiled, small[0], small[1]}) {
+        EXPECT_FALSE(child->isMaximized());
+        EXPECT_TRUE(room.contains(child->geometry())) << testing::PrintToString(child->geometry());
+        EXPECT_GE(child->width(), LeastMdiChildSize(child).width());
+        EXPECT_GE(child->height(), LeastMdiChildSize(child).height());
+        const auto* scroller = qobject_cast<QScrollArea*>(child->widget());
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+    }
+    EXPECT_GE(tiled->width(), 400 + tiled->contentsMargins().left() + tiled->contentsMargins().right());
+    // Restored to its own size and behind every tile.
+    EXPECT_FALSE(left->isMaximized());
+    EXPECT_EQ(left->size(), QSize(420, 330));
+    EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).front(), left);
+
+    // A larger area holds all four; made smaller again, it leaves the one behind
+    // out where it was tiled, moved inside the area.
+    area.resize(1000, 700);
+    QApplication::processEvents();
+    TileMdiChildren(&area);
+    QApplication::processEvents();
+    EXPECT_GE(left->x() + left->width(), 640);
+    area.resize(640, 401);
+    QApplication::processEvents();
+    TileMdiChildren(&area);
+    QApplication::processEvents();
+    EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).front(), left);
+    EXPECT_TRUE(area.viewport()->rect().contains(left->geometry())) << testing::PrintToString(left->geometry());
+    for (QMdiSubWindow* child : area.subWindowList())
+        delete child;
+}
+
 // Restored, a form sized by its content gets the content's size of the moment;
 // one the user has moved or sized keeps what the user gave it.
 TEST_F(MdiChildTest, ARestoredChildFollowsItsContentUnlessItWasMovedOrSized) {
