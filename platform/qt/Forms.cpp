@@ -12,7 +12,7 @@ TDialogForm::TDialogForm(QWidget* parent) : QDialog(parent) {}
 
 int TDialogForm::ShowModal() {
     // Closed, it gives the keyboard back to the window and the control that had it.
-    const TFocusReturn focus(ActiveWindowOr(parentWidget()));
+    const TFocusGivenBack focus(ActiveWindowOr(parentWidget()));
     modalResult_ = ModalResults::None;
     const int result = exec();
     return modalResult_ != ModalResults::None ? modalResult_ : (result == QDialog::Accepted ? ModalResults::Ok : ModalResults::Cancel);

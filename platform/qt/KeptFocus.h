@@ -30,12 +30,12 @@ private:
 };
 
 // Kept when made, given back when it ends.
-class TFocusReturn {
+class TFocusGivenBack {
 public:
-    explicit TFocusReturn(QWidget* window) : kept_(window) {}
-    ~TFocusReturn() { kept_.Restore(); }
-    TFocusReturn(const TFocusReturn&) = delete;
-    TFocusReturn& operator=(const TFocusReturn&) = delete;
+    explicit TFocusGivenBack(QWidget* window) : kept_(window) {}
+    ~TFocusGivenBack() { kept_.Restore(); }
+    TFocusGivenBack(const TFocusGivenBack&) = delete;
+    TFocusGivenBack& operator=(const TFocusGivenBack&) = delete;
 
 private:
     TKeptFocus kept_;

@@ -86,7 +86,7 @@ void FitInputBox(QInputDialog& box) {
 // Each box gives the keyboard back to the window and the control that had it.
 
 TModalResult QtNotifier::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-    const TFocusReturn focus(QApplication::activeWindow());
+    const TFocusGivenBack focus(QApplication::activeWindow());
     QMessageBox box(IconOf(type), TitleOf(type), Q(text), QMessageBox::NoButton, DialogParent());
     std::vector<std::pair<QAbstractButton*, TModalResult>> made;
     for (const ButtonInfo& info : ButtonsOf(buttons))
@@ -100,7 +100,7 @@ TModalResult QtNotifier::MessageDlg(const std::string& text, TMsgDlgType type, T
 }
 
 bool QtNotifier::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-    const TFocusReturn focus(QApplication::activeWindow());
+    const TFocusGivenBack focus(QApplication::activeWindow());
     // A dialog border without border icons: its buttons or Esc close it.
     QInputDialog box(DialogParent(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     box.setWindowTitle(Q(caption));
@@ -173,7 +173,7 @@ std::unique_ptr<QFileDialog> MakeSaveFileDialog(const TFileDialogRequest& reques
 }
 
 bool QtNotifier::OpenFileDialog(const TFileDialogRequest& request, std::string& fileName) {
-    const TFocusReturn focus(QApplication::activeWindow());
+    const TFocusGivenBack focus(QApplication::activeWindow());
     const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(request, DialogParent());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
@@ -182,7 +182,7 @@ bool QtNotifier::OpenFileDialog(const TFileDialogRequest& request, std::string& 
 }
 
 bool QtNotifier::SaveFileDialog(const TFileDialogRequest& request, std::string& fileName) {
-    const TFocusReturn focus(QApplication::activeWindow());
+    const TFocusGivenBack focus(QApplication::activeWindow());
     const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(request, DialogParent());
     while (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
         const std::string chosen = dialog->selectedFiles().front().toStdString();
