@@ -12,11 +12,13 @@
 #include "platform/FormatPatterns.h"
 #include "platform/StringRestrictWarning.h"
 #include "platform/qt/MdiChild.h"
+#include "platform/qt/Mnemonics.h"
 #include "platform/qt/MenuBarLayoutHold.h"
 #include "tables/MesicniTabulka.h"
 #include "tables/RocniTabulka.h"
 #include "tables/dennitabulka.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
@@ -88,6 +90,21 @@ void TTableWindows::OpenArchive(bool Today) {
     form->Setup(Today);
 }
 ZEKO_STRING_RESTRICT_WARNING_ON
+
+bool TTableWindows::PressActiveTableButton(const QKeyEvent& key) {
+    const QMdiSubWindow* active = area_->activeSubWindow();
+    if (active == nullptr)
+        return false;
+    TTableForm* const forms[] = {dayForm_, monthForm_, yearForm_};
+    for (TTableForm* form : forms)
+        if (form != nullptr && MdiChildOf(form) == active) {
+            QAbstractButton* button = ButtonOfMnemonic(*form->Panel1, key);
+            if (button != nullptr)
+                button->animateClick();
+            return button != nullptr;
+        }
+    return false;
+}
 
 bool TTableWindows::HandleMessage(const TMessage& message) {
     switch (message.Msg) {
@@ -187,8 +204,12 @@ void TTableWindows::WMOpenYearTable(const TMessage& message) {
 // is enabled. So a request paints its window once, with its result, and the frame
 // looks meanwhile as it did.
 void TTableWindows::SetMainFormEnabled(bool enabled) {
-    if (!enabled)
+    // Disabled, the form drops its focus control: the keyboard goes back to the
+    // user's control in the window he worked in once it is enabled again.
+    if (!enabled) {
+        keptFocus_.emplace(mainForm_);
         mainForm_->setUpdatesEnabled(false);
+    }
     {
         const TMenuBarLayoutHold hold(mainForm_);
         mainForm_->setEnabled(enabled);
@@ -196,6 +217,10 @@ void TTableWindows::SetMainFormEnabled(bool enabled) {
     if (!enabled)
         return;
     mainForm_->setUpdatesEnabled(true);
+    if (keptFocus_) {
+        keptFocus_->Restore();
+        keptFocus_.reset();
+    }
     // What was to be painted while updates were off (the event loop runs during a
     // month or a year) stays marked, and marking it again asks for no paint: the
     // paint is asked for here, as an update would.

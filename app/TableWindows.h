@@ -9,11 +9,13 @@
 #include "app/evaluation/TableRequests.h"
 #include "platform/Graphics.h"
 #include "platform/WindowMessages.h"
+#include "platform/qt/KeptFocus.h"
 
 #include <QPointer>
 
 #include <optional>
 
+class QKeyEvent;
 class QMdiArea;
 class QWidget;
 
@@ -37,6 +39,11 @@ public:
     void OpenYearTable();
     // The archive window, set up on creation; Today: it shows today at once.
     void OpenArchive(bool Today);
+
+    // While a table window is the active child, the Alt letter of one of its
+    // buttons presses that button, before the menus' letters: answers whether the
+    // key was such a letter.
+    bool PressActiveTableButton(const QKeyEvent& key);
 
     // The table messages of the windows; false for any other message.
     bool HandleMessage(const TMessage& message);
@@ -78,6 +85,8 @@ private:
     QPointer<TMesicniTabulkaForm> monthForm_;
     QPointer<TRocniTabulkaForm> yearForm_;
     QPointer<TArchivForm> archiveForm_;
+    // The user's window and control while a request has the main form disabled.
+    std::optional<TKeptFocus> keptFocus_;
 };
 
 } // namespace zeko

@@ -192,6 +192,7 @@ public:
     void HideDownloadProgress();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -9,6 +9,7 @@
 #include "dialogs/zaznamyservis.h"
 #include "platform/qt/MdiChild.h"
 
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -34,6 +35,18 @@ void THlavniForm::cmNactiZaznamyZeSouboruClick() {
     // Restored, it takes the whole area; its controls follow the window's size.
     AddMdiChild(mdiArea_, form, mdiArea_->viewport()->size(), TChildContent::FollowsWindow);
     form->LayOutInWindow();
+}
+
+// A key is offered to the window before it is taken as a shortcut: the Alt letters
+// of the active table window's buttons are its own, also where a menu has the same
+// letter ("&Předchozí" and "&Program"), as a dialog's letters are.
+bool THlavniForm::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && isEnabled() && tables_ &&
+        tables_->PressActiveTableButton(static_cast<const QKeyEvent&>(*event))) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void THlavniForm::OpenArchive(bool Today) { tables_->OpenArchive(Today); }

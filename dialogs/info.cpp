@@ -98,6 +98,8 @@ void TInfoForm::Start(const std::string& text, int steps, bool abortButton) {
     LayOut(WidthForText(), abortButton ? ClientHeight + Btn_Prerusit->height() + 8 : ClientHeight);
     if (abortButton)
         Btn_Prerusit->show();
+    if (!isVisible())
+        keptFocus_.emplace(ActiveWindowOr(parentWidget()));
     show();
     repaint();
     pacedSteps_ = 0;
@@ -126,6 +128,9 @@ void TInfoForm::Finish() {
     ProgressBar->hide();
     Btn_Prerusit->hide();
     close();
+    if (keptFocus_)
+        keptFocus_->Restore();
+    keptFocus_.reset();
 }
 
 } // namespace zeko

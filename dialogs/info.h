@@ -4,8 +4,11 @@
 // "Přerušit" button whose click the running operation polls through Aborted().
 // One instance (InfoForm) lives from program start to exit, hidden between uses.
 #include "platform/qt/Forms.h"
+#include "platform/qt/KeptFocus.h"
 
 #include <QElapsedTimer>
+
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -39,7 +42,8 @@ public:
     // follow it (every PaceMs): the steps of an evaluation come far faster, and a
     // paint of the bar at each would cost more than the step.
     void StepItPaced();
-    // Restores the size, hides the bar and the button and closes the box.
+    // Restores the size, hides the bar and the button and closes the box; the
+    // window that was active when the box came up is active again.
     void Finish();
 
     static constexpr int ClientWidth = 236;
@@ -59,6 +63,7 @@ private:
     bool aborted_ = false;
     int pacedSteps_ = 0;      // steps the bar does not show yet
     QElapsedTimer barShown_;  // since the bar last showed its place
+    std::optional<TKeptFocus> keptFocus_;  // when the box came up
 };
 
 extern TInfoForm* InfoForm;

@@ -12,6 +12,7 @@
 #include "platform/FormatSettings.h"
 #include "platform/Notifier.h"
 #include "platform/StringRestrictWarning.h"
+#include "platform/qt/KeptFocus.h"
 #include "tables/Excels.h"
 #include "tables/PeriodTableForm.h"
 #include "tables/TextExport.h"
@@ -126,15 +127,19 @@ void RunSheetExport(TTableForm& form, TDateTime firstDay, const std::string& tit
     if (running)
         return;
     running = true;
+    // Disabled, the window drops its focus control; the user gets it back with the
+    // window he exported from in front.
     struct Ended {
         QPointer<QWidget> window;
         bool wasEnabled;
+        TKeptFocus focus;
         ~Ended() {
             running = false;
             if (window)
                 window->setEnabled(wasEnabled);
+            focus.Restore();
         }
-    } ended{form.window(), form.window()->isEnabled()};
+    } ended{form.window(), form.window()->isEnabled(), TKeptFocus(form.window())};
     ended.window->setEnabled(false);
     TExcel& excel = *form.Excel;
     try {

@@ -1,13 +1,18 @@
 #include "platform/qt/Forms.h"
 
+#include "platform/qt/KeptFocus.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace zeko {
 
 TDialogForm::TDialogForm(QWidget* parent) : QDialog(parent) {}
 
 int TDialogForm::ShowModal() {
+    // Closed, it gives the keyboard back to the window and the control that had it.
+    const TFocusGivenBack focus(ActiveWindowOr(parentWidget()));
     modalResult_ = ModalResults::None;
     const int result = exec();
     return modalResult_ != ModalResults::None ? modalResult_ : (result == QDialog::Accepted ? ModalResults::Ok : ModalResults::Cancel);
@@ -34,7 +39,24 @@ void TDialogForm::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // A button without auto-default leaves Return to its dialog.
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (returnKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button != nullptr && button->isEnabled()) {
+            event->accept();
+            button->click();
+            return;
+        }
     QDialog::keyPressEvent(event);
+}
+
+void TDialogForm::showEvent(QShowEvent* event) {
+    // Before QDialog makes the first auto-default button of the focus chain its
+    // default, which it does right after the show.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button->window() == this)
+            button->setAutoDefault(false);
+    QDialog::showEvent(event);
 }
 
 void TDialogForm::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,12 @@
 // form when set (as the class library's forms do), ShowModal answering it, and for
 // the boxes that must not be closed by the user, Alt+F4, Escape and the window
 // manager's close button swallowed.
+//
+// Return presses the push button that has the focus, else the one made the
+// dialog's default (setDefault), else none: Qt's auto-default, which makes a
+// button the default as soon as the dialog shows or once the button has had the
+// focus, is off, so that a Return meant for an edit, a list or a grid presses no
+// button the user did not aim it at.
 #include <QDialog>
 
 namespace zeko {
@@ -37,6 +43,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     int modalResult_ = 0;

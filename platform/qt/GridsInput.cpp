@@ -113,8 +113,10 @@ void TCustomGrid::KeyPress(char32_t& key) {
         OnKeyPress(this, key);
     if (key == 0)
         return;
-    if (key == CH_RETURN) {
-        if (options_.Contains(goEditing) && !options_.Contains(goAlwaysShowEditor))
+    // Return opens and closes the editor of a grid that edits; in any other grid it
+    // is the form's, whose default button confirms a dialog.
+    if (key == CH_RETURN && options_.Contains(goEditing)) {
+        if (!options_.Contains(goAlwaysShowEditor))
             SetEditorMode(!editorMode_);
         key = 0;
     }
@@ -126,10 +128,12 @@ void TCustomGrid::KeyUp(uint16_t& key, TShiftState shift) {
 }
 
 void TCustomGrid::keyPressEvent(QKeyEvent* event) {
-    DeliverKey(*event);
+    const bool taken = DeliverKey(*event);
     // The grid has no use for Esc: it goes on to the form, whose cancel button
-    // closes a dialog.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    // closes a dialog; nor for a Return that neither the grid nor its handlers took.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (plain && (event->key() == Qt::Key_Escape || (returnKey && !taken))) {
         event->ignore();
         return;
     }

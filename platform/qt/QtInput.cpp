@@ -106,13 +106,19 @@ void TInputHandlers::DeliverMouse(const QMouseEvent& event, QPoint p) {
     }
 }
 
-void TInputHandlers::DeliverKey(const QKeyEvent& event) {
+bool TInputHandlers::DeliverKey(const QKeyEvent& event) {
     uint16_t key = VirtualKeyOf(event);
     char32_t ch = CharOf(event);
-    if (key != 0)
+    bool consumed = false;
+    if (key != 0) {
         KeyDown(key, ShiftStateOf(event.modifiers()));
-    if (ch != 0)
+        consumed = key == 0;
+    }
+    if (ch != 0) {
         KeyPress(ch);
+        consumed = consumed || ch == 0;
+    }
+    return consumed;
 }
 
 void TInputHandlers::DeliverKeyUp(const QKeyEvent& event) {

@@ -51,8 +51,9 @@ public:
     // a double click is a press with ssDouble followed by DblClick.
     void DeliverMouse(const QMouseEvent& event, QPoint p);
     // KeyDown, then KeyPress for the character the key types (also when KeyDown
-    // consumed the key, as the class library's messages do).
-    void DeliverKey(const QKeyEvent& event);
+    // consumed the key, as the class library's messages do); answers whether either
+    // consumed it.
+    bool DeliverKey(const QKeyEvent& event);
     void DeliverKeyUp(const QKeyEvent& event);
 };
 

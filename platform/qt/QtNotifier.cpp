@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "platform/qt/KeptFocus.h"
 #include "platform/qt/StandardDialogs.h"
 
 namespace zeko {
@@ -58,9 +61,32 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
 
 QWidget* DialogParent() { return QApplication::activeWindow(); }
 
+// An input box is not sizeable; it is as wide as the class library makes it (180
+// dialog units, 45 average characters), or as its caption needs beside the
+// window's icon and the title bar's buttons (about a line's height each).
+void FitInputBox(QInputDialog& box) {
+    constexpr int Characters = 45;
+    constexpr int TitleBarRoomInLines = 8;
+    const QSize hint = box.sizeHint();
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    QString caption = box.windowTitle();
+    if (!QGuiApplication::applicationDisplayName().isEmpty())
+        caption += QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+    const int width = std::max({hint.width(), Characters * box.fontMetrics().averageCharWidth(),
+                                title.horizontalAdvance(caption) + TitleBarRoomInLines * title.height()});
+    // The box's own layout would hold the width to its hint.
+    box.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    box.setFixedSize(width, hint.height());
+}
+
 } // namespace
 
+// Each box gives the keyboard back to the window and the control that had it.
+
 TModalResult QtNotifier::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+    const TFocusGivenBack focus(QApplication::activeWindow());
     QMessageBox box(IconOf(type), TitleOf(type), Q(text), QMessageBox::NoButton, DialogParent());
     std::vector<std::pair<QAbstractButton*, TModalResult>> made;
     for (const ButtonInfo& info : ButtonsOf(buttons))
@@ -74,11 +100,17 @@ TModalResult QtNotifier::MessageDlg(const std::string& text, TMsgDlgType type, T
 }
 
 bool QtNotifier::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(DialogParent(), Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
-    if (ok)
-        value = text.toStdString();
-    return ok;
+    const TFocusGivenBack focus(QApplication::activeWindow());
+    // A dialog border without border icons: its buttons or Esc close it.
+    QInputDialog box(DialogParent(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    box.setWindowTitle(Q(caption));
+    box.setLabelText(Q(prompt));
+    box.setTextValue(Q(value));
+    FitInputBox(box);
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    value = box.textValue().toStdString();
+    return true;
 }
 
 std::string QtFileFilter(const std::string& filter) {
@@ -141,6 +173,7 @@ std::unique_ptr<QFileDialog> MakeSaveFileDialog(const TFileDialogRequest& reques
 }
 
 bool QtNotifier::OpenFileDialog(const TFileDialogRequest& request, std::string& fileName) {
+    const TFocusGivenBack focus(QApplication::activeWindow());
     const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(request, DialogParent());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
@@ -149,6 +182,7 @@ bool QtNotifier::OpenFileDialog(const TFileDialogRequest& request, std::string& 
 }
 
 bool QtNotifier::SaveFileDialog(const TFileDialogRequest& request, std::string& fileName) {
+    const TFocusGivenBack focus(QApplication::activeWindow());
     const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(request, DialogParent());
     while (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
         const std::string chosen = dialog->selectedFiles().front().toStdString();

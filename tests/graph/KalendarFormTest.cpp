@@ -25,6 +25,7 @@
 #include <set>
 
 #include "QtTestApp.h"
+#include "ReturnPresses.h"
 #include "TextRoutes.h"
 
 using namespace zeko;
@@ -433,6 +434,34 @@ TEST_F(KalendarFormTest, ClosesByItsButtonsEscOrADoubleClickedDayButNotAltF4) {
               }),
               ModalResults::Ok);
     EXPECT_EQ(form.Kalendar->CalendarDate(), D(2024, 3, 19));
+}
+
+// Return in the calendar, the month row or the year row confirms the day the arrow
+// keys picked ("&Potvrď" is the default button); on "&Zruš" it cancels.
+TEST_F(KalendarFormTest, ReturnInAGridConfirmsTheDayPicked) {
+    CalendarOn(2024, 3, 5);
+    EXPECT_EQ(ShowModalThen([this] {
+                  form.Kalendar->setFocus();
+                  QTest::keyClick(form.Kalendar, Qt::Key_Right);
+                  QTest::keyClick(form.Kalendar, Qt::Key_Down);
+                  QTest::keyClick(form.Kalendar, Qt::Key_Return);
+              }),
+              ModalResults::Ok);
+    EXPECT_EQ(form.Kalendar->CalendarDate(), D(2024, 3, 13));
+    for (TStringAlignGrid* grid : {form.MesiceGrid, form.RokyGrid}) {
+        std::vector<std::string> pressed;
+        EXPECT_EQ(ShowModalThen([&] {
+                      grid->setFocus();
+                      QTest::keyClick(grid, Qt::Key_Right);
+                      pressed = test::ButtonsPressedByReturn(grid);
+                  }),
+                  ModalResults::Ok)
+            << grid->objectName().toStdString();
+        EXPECT_EQ(pressed, std::vector<std::string>{"BitBtn1"}) << grid->objectName().toStdString();
+    }
+    std::vector<std::string> pressed;
+    EXPECT_EQ(ShowModalThen([&] { pressed = test::ButtonsPressedByReturn(form.BitBtn2); }), ModalResults::Cancel);
+    EXPECT_EQ(pressed, std::vector<std::string>{"BitBtn2"});
 }
 
 // Pictures of the dialog at its size, for a person to look at; every text fits

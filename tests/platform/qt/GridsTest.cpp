@@ -9,6 +9,8 @@
 
 #include "ImageProbe.h"
 #include "QtTestApp.h"
+#include "ReturnPresses.h"
+#include "platform/qt/Forms.h"
 
 namespace zeko {
 namespace {
@@ -271,6 +273,42 @@ TEST_F(GridTest, ArrowsLeaveTheEditorOnlyAtTheEndsOfItsText) {
     e->KeyDown(key, {});
     EXPECT_EQ(key, VK_LEFT);
     EXPECT_EQ(grid.Col(), 1);
+}
+
+// In a dialog with a default button, Return in a grid that does not edit goes on to
+// that button; a grid that edits opens its editor with it, and its handler may take it.
+TEST(GridInADialog, ReturnConfirmsUnlessTheGridEditsOrTakesIt) {
+    const struct {
+        const char* what;
+        bool editing;
+        bool handlerTakesReturn;
+        bool confirms;
+    } cases[] = {
+        {"read-only", false, false, true},
+        {"editing", true, false, false},
+        {"read-only, its handler taking Return", false, true, false},
+    };
+    for (const auto& c : cases) {
+        TDialogForm dialog;
+        auto* grid = new TStringGrid(&dialog);
+        grid->setObjectName("grid");
+        grid->resize(200, 100);
+        if (c.editing)
+            grid->SetOptions(grid->Options() + goEditing);
+        if (c.handlerTakesReturn)
+            grid->OnKeyPress = [](TCustomGrid*, char32_t& key) {
+                if (key == CH_RETURN)
+                    key = 0;
+            };
+        auto* ok = new QPushButton("OK", &dialog);
+        ok->setObjectName("ok");
+        ok->move(0, 120);
+        ok->setDefault(true);
+        dialog.show();
+        EXPECT_EQ(test::ButtonsPressedByReturn(grid), c.confirms ? std::vector<std::string>{"ok"} : std::vector<std::string>{})
+            << c.what;
+        EXPECT_EQ(grid->EditorMode(), c.editing) << c.what;
+    }
 }
 
 TEST_F(GridTest, ReadOnlyGridRefusesTyping) {
