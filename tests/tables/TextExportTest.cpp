@@ -4,7 +4,9 @@
 // written.
 #include "ExportFixture.h"
 
+#include "SaveDialogUser.h"
 #include "platform/Cp1250.h"
+#include "platform/qt/QtNotifier.h"
 #include "support/SmallDisk.h"
 
 #include <sys/stat.h>
@@ -189,6 +191,35 @@ TEST_F(TextExport, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
     ASSERT_EQ(notifier_.Count(), 2u);
     EXPECT_EQ(notifier_.Messages()[1].Text,
               "Chyba zápisu do souboru: " + dir_ / "stary.txt" + ": Chybí oprávnění\nExport nebyl proveden.");
+    EXPECT_FALSE(dir_.Exists("stary.txt.new"));
+}
+
+// The same as the user meets it, through the program's real save dialog and boxes:
+// the name typed with a folder that does not exist is refused and the dialog comes
+// back for another; an earlier export its owner made read-only is asked about, and
+// after "Ano" told as a write refused, and kept.
+TEST_F(TextExport, ThroughTheRealDialogsAWrongFolderAndAReadOnlyFileAreTold) {
+    WriteDay();
+    TDenniTabulkaForm& form = DayWindow();
+    Post(WM_SHOW_DAY_TABLE, Date(2024, 3, 5), 0);
+    dir_.Write("stary.txt", "old");
+    ASSERT_EQ(::chmod((dir_ / "stary.txt").c_str(), 0444), 0);
+    QtNotifier real;
+    SetNotifier(&real);
+    SetDialogs(&real);
+    SaveDialogUser user({"nosuchdir/x.txt", "stary.txt"});
+    form.Btn_ExportTXT->click();
+    SetDialogs(&dialogs_);
+    SetNotifier(&notifier_);
+    EXPECT_EQ(user.Dialogs(), 2);
+    EXPECT_EQ(user.Messages(),
+              QStringList({QString::fromStdString(dir_ / "nosuchdir/x.txt" +
+                                                  "\nCesta neexistuje.\nZkontrolujte, zda byla zadána správná cesta."),
+                           "stary.txt již existuje.\nChcete jej nahradit?",
+                           QString::fromStdString("Chyba zápisu do souboru: " + dir_ / "stary.txt" +
+                                                  ": Chybí oprávnění\nExport nebyl proveden.")}));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "nosuchdir"));
+    EXPECT_EQ(FileBytes(dir_ / "stary.txt"), "old");
     EXPECT_FALSE(dir_.Exists("stary.txt.new"));
 }
 
