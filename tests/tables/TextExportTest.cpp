@@ -24,6 +24,11 @@ protected:
         form.Btn_ExportTXT->click();
         return FileBytes(dir_ / name);
     }
+    // An earlier export, "old", that its owner made read-only.
+    void ReadOnlyEarlierExport(const std::string& name) {
+        dir_.Write(name, "old");
+        ASSERT_EQ(::chmod((dir_ / name).c_str(), 0444), 0);
+    }
     static std::vector<std::string> CrLfLines(const std::string& bytes) {
         std::vector<std::string> lines;
         size_t start = 0;
@@ -166,9 +171,7 @@ TEST_F(TextExport, ACancelledDialogWritesNothingAndAnExistingFileIsRewrittenOnly
 // A name typed with a folder that does not exist: the dialog refuses it and stays
 // for another name, and no folder is made.
 TEST_F(TextExport, AFolderThatDoesNotExistIsRefusedByTheDialogAndNotMade) {
-    WriteDay();
-    TDenniTabulkaForm& form = DayWindow();
-    Post(WM_SHOW_DAY_TABLE, Date(2024, 3, 5), 0);
+    TDenniTabulkaForm& form = TuesdayShown();
     dialogs_.AnswerFile(dir_ / "nosuchdir/x.txt");
     EXPECT_NE(Export(form, "x.txt"), "");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "nosuchdir"));
@@ -181,11 +184,8 @@ TEST_F(TextExport, AFolderThatDoesNotExistIsRefusedByTheDialogAndNotMade) {
 // An earlier export its owner made read-only is not replaced, though the user says
 // Yes to replacing it: the write is refused as a write that fails, and the file stays.
 TEST_F(TextExport, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
-    WriteDay();
-    TDenniTabulkaForm& form = DayWindow();
-    Post(WM_SHOW_DAY_TABLE, Date(2024, 3, 5), 0);
-    dir_.Write("stary.txt", "old");
-    ASSERT_EQ(::chmod((dir_ / "stary.txt").c_str(), 0444), 0);
+    TDenniTabulkaForm& form = TuesdayShown();
+    ReadOnlyEarlierExport("stary.txt");
     notifier_.QueueAnswer(TModalResult::mrYes);  // to replacing it
     EXPECT_EQ(Export(form, "stary.txt"), "old");
     ASSERT_EQ(notifier_.Count(), 2u);
@@ -199,11 +199,8 @@ TEST_F(TextExport, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
 // back for another; an earlier export its owner made read-only is asked about, and
 // after "Ano" told as a write refused, and kept.
 TEST_F(TextExport, ThroughTheRealDialogsAWrongFolderAndAReadOnlyFileAreTold) {
-    WriteDay();
-    TDenniTabulkaForm& form = DayWindow();
-    Post(WM_SHOW_DAY_TABLE, Date(2024, 3, 5), 0);
-    dir_.Write("stary.txt", "old");
-    ASSERT_EQ(::chmod((dir_ / "stary.txt").c_str(), 0444), 0);
+    TDenniTabulkaForm& form = TuesdayShown();
+    ReadOnlyEarlierExport("stary.txt");
     QtNotifier real;
     SetNotifier(&real);
     SetDialogs(&real);
