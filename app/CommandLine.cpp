@@ -132,12 +132,11 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, const std::string& p
             i += length - 1;
         } else {
             // The program takes no operand, also none after "--".
-            Refusal why = length > 0 ? Refusal::MissingValue : Refusal::UnknownOption;
-            std::string refused = arg;
-            if (arg == "--")
-                refused = argv[++i];
-            if (arg == "--" || arg.size() < 2 || arg[0] != '-')
-                why = Refusal::Operand;
+            const bool operand = arg == "--" || arg.size() < 2 || arg[0] != '-';
+            const Refusal why = operand      ? Refusal::Operand
+                                : length > 0 ? Refusal::MissingValue
+                                             : Refusal::UnknownOption;
+            const std::string refused = arg == "--" ? argv[i + 1] : arg;
             std::fprintf(err, "zeko: %s\n%s", RefusalText(refused, why, czech).c_str(), UsageText(czech).c_str());
             return 2;
         }

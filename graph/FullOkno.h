@@ -99,7 +99,6 @@ constexpr int LegendRightGap = 3;
 // rows is 7 of them.
 inline constexpr int DefaultPictureBandRows = 256;
 
-
 class TFullOkno : public TGraphicControl {
 public:
     explicit TFullOkno(QWidget* AOwner);

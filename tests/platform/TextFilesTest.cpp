@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -111,8 +110,6 @@ TEST(TextFiles, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
         ASSERT_EQ(::chmod((dir / c.name).c_str(), c.mode), 0);
         int besideError = -1;
         const int error = ReplaceFileContent(dir / c.name, "new", 3, false, &besideError);
-        if (::geteuid() != 0 && c.error == 0)
-            continue;  // the tests' own run as root; another user is tried below
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(besideError, 0);
         EXPECT_EQ(dir.Read(c.name), c.error ? "old" : "new");
@@ -174,8 +171,8 @@ TEST(TextFiles, AReplacedFileKeepsItsOwnerGroupAndMode) {
 }
 
 // A save killed while it wrote leaves its file beside behind; the next save of the
-// file in the program directory removes it. A file beside that another save is still writing, a folder of
-// such a name and names that only begin so stay.
+// file in the program directory removes it. A file beside that another save is still
+// writing, a folder of such a name and names that only begin so stay.
 TEST(TextFiles, ALeftOverOfAKilledSaveIsRemovedByTheNextOne) {
     TempDir dir(true);
     dir.Write("Zeko.ini", "old");
@@ -201,11 +198,7 @@ TEST(TextFiles, ALeftOverOfAKilledSaveIsRemovedByTheNextOne) {
     EXPECT_EQ(writing.Write("last", 4), 0);
     EXPECT_EQ(writing.Commit(false), 0);  // its file beside was left to it
     EXPECT_EQ(dir.Read("Zeko.ini"), "last");
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Zeko.ini", "Zeko.ini.new7", "Zeko.ini.newer"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Zeko.ini", "Zeko.ini.new7", "Zeko.ini.newer"}));
 }
 
 TEST(TextFiles, AFolderIsSyncedOrTheReasonTold) {

@@ -4,7 +4,9 @@
 // written.
 #include "ExportFixture.h"
 
+#include "SaveDialogUser.h"
 #include "platform/Cp1250.h"
+#include "platform/qt/QtNotifier.h"
 #include "support/SmallDisk.h"
 
 #include <sys/stat.h>
@@ -21,6 +23,11 @@ protected:
         dialogs_.AnswerFile(dir_ / name);
         form.Btn_ExportTXT->click();
         return FileBytes(dir_ / name);
+    }
+    // An earlier export, "old", that its owner made read-only.
+    void ReadOnlyEarlierExport(const std::string& name) {
+        dir_.Write(name, "old");
+        ASSERT_EQ(::chmod((dir_ / name).c_str(), 0444), 0);
     }
     static std::vector<std::string> CrLfLines(const std::string& bytes) {
         std::vector<std::string> lines;
@@ -164,9 +171,7 @@ TEST_F(TextExport, ACancelledDialogWritesNothingAndAnExistingFileIsRewrittenOnly
 // A name typed with a folder that does not exist: the dialog refuses it and stays
 // for another name, and no folder is made.
 TEST_F(TextExport, AFolderThatDoesNotExistIsRefusedByTheDialogAndNotMade) {
-    WriteDay();
-    TDenniTabulkaForm& form = DayWindow();
-    Post(WM_SHOW_DAY_TABLE, Date(2024, 3, 5), 0);
+    TDenniTabulkaForm& form = TuesdayShown();
     dialogs_.AnswerFile(dir_ / "nosuchdir/x.txt");
     EXPECT_NE(Export(form, "x.txt"), "");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "nosuchdir"));
@@ -179,16 +184,39 @@ TEST_F(TextExport, AFolderThatDoesNotExistIsRefusedByTheDialogAndNotMade) {
 // An earlier export its owner made read-only is not replaced, though the user says
 // Yes to replacing it: the write is refused as a write that fails, and the file stays.
 TEST_F(TextExport, AFileItsOwnerMadeReadOnlyIsNotReplaced) {
-    WriteDay();
-    TDenniTabulkaForm& form = DayWindow();
-    Post(WM_SHOW_DAY_TABLE, Date(2024, 3, 5), 0);
-    dir_.Write("stary.txt", "old");
-    ASSERT_EQ(::chmod((dir_ / "stary.txt").c_str(), 0444), 0);
+    TDenniTabulkaForm& form = TuesdayShown();
+    ReadOnlyEarlierExport("stary.txt");
     notifier_.QueueAnswer(TModalResult::mrYes);  // to replacing it
     EXPECT_EQ(Export(form, "stary.txt"), "old");
     ASSERT_EQ(notifier_.Count(), 2u);
     EXPECT_EQ(notifier_.Messages()[1].Text,
               "Chyba zápisu do souboru: " + dir_ / "stary.txt" + ": Chybí oprávnění\nExport nebyl proveden.");
+    EXPECT_FALSE(dir_.Exists("stary.txt.new"));
+}
+
+// The same as the user meets it, through the program's real save dialog and boxes:
+// the name typed with a folder that does not exist is refused and the dialog comes
+// back for another; an earlier export its owner made read-only is asked about, and
+// after "Ano" told as a write refused, and kept.
+TEST_F(TextExport, ThroughTheRealDialogsAWrongFolderAndAReadOnlyFileAreTold) {
+    TDenniTabulkaForm& form = TuesdayShown();
+    ReadOnlyEarlierExport("stary.txt");
+    QtNotifier real;
+    SetNotifier(&real);
+    SetDialogs(&real);
+    SaveDialogUser user({"nosuchdir/x.txt", "stary.txt"});
+    form.Btn_ExportTXT->click();
+    SetDialogs(&dialogs_);
+    SetNotifier(&notifier_);
+    EXPECT_EQ(user.Dialogs(), 2);
+    EXPECT_EQ(user.Messages(),
+              QStringList({QString::fromStdString(dir_ / "nosuchdir/x.txt" +
+                                                  "\nCesta neexistuje.\nZkontrolujte, zda byla zadána správná cesta."),
+                           "stary.txt již existuje.\nChcete jej nahradit?",
+                           QString::fromStdString("Chyba zápisu do souboru: " + dir_ / "stary.txt" +
+                                                  ": Chybí oprávnění\nExport nebyl proveden.")}));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "nosuchdir"));
+    EXPECT_EQ(FileBytes(dir_ / "stary.txt"), "old");
     EXPECT_FALSE(dir_.Exists("stary.txt.new"));
 }
 

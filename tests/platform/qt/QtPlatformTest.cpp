@@ -2,16 +2,13 @@
 #include "platform/qt/QtMainThread.h"
 #include "platform/qt/QtNotifier.h"
 
+#include "SaveDialogUser.h"
 #include "support/QtApp.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -103,49 +100,23 @@ TEST(QtNotifier, TheOpenDialogMatchesPatternsWhateverTheCase) {
 }
 
 // A name typed into the save dialog whose folder does not exist: the dialog says so
-// in Czech and stays for another name; no folder is made. The keys go to the real
-// dialog and the real message box, as the user presses them.
+// in Czech and comes back, the name selected, for another; no folder is made. The
+// keys go to the real dialog and the real message box, as the user presses them.
 TEST(QtNotifier, TheSaveDialogRefusesAFolderThatDoesNotExist) {
     App();
     test::TempDir dir;
     QtNotifier boxes;
     SetNotifier(&boxes);
-    const auto press = [](QWidget* target, int key, const QString& text = {}) {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &up);
-    };
-    // What the user does in each box as it comes: the dialog gets a name typed and
-    // Enter, the message box Enter.
-    const QStringList typed = {"nosuchdir/x.txt", "nosuch/deeper/x.txt", "x.txt"};
-    int dialogs = 0;
-    QStringList messages;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            messages << box->text();
-            press(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return, "\r");
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && dialog->isVisible()) {
-            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-            if (name == nullptr || dialogs >= typed.size())
-                return dialog->reject();
-            name->setFocus();
-            name->setText(typed[dialogs++]);
-            press(name, Qt::Key_Return, "\r");
-        }
-    });
-    user.start(20);
+    std::string chosen;
     TFileDialogRequest request;
     request.InitialDir = dir.Path();
     request.DefaultExt = "txt";
-    std::string chosen;
+    test::SaveDialogUser user({"nosuchdir/x.txt", "nosuch/deeper/x.txt", "x.txt"});
     EXPECT_TRUE(boxes.SaveFileDialog(request, chosen));
-    user.stop();
     SetNotifier(nullptr);
     EXPECT_EQ(chosen, dir / "x.txt");
-    EXPECT_EQ(dialogs, 3);
+    EXPECT_EQ(user.Dialogs(), 3);
+    const QStringList& messages = user.Messages();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0].toStdString(),
               dir / "nosuchdir/x.txt" + "\nCesta neexistuje.\nZkontrolujte, zda byla zadána správná cesta.");
