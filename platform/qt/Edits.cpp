@@ -6,8 +6,6 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QScopedValueRollback>
 
@@ -110,7 +108,7 @@ void TCustomEdit::keyPressEvent(QKeyEvent* event) {
     }
     if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
         if (event->matches(QKeySequence::Paste))
-            PasteFromClipboard();
+            ReceiveClipboardText();
         else
             CutToClipboard();
         event->accept();
@@ -175,8 +173,6 @@ void TCustomEdit::CutToClipboard() {
         cut();
 }
 
-void TCustomEdit::PasteFromClipboard() { ReceiveText(QGuiApplication::clipboard()->text()); }
-
 void TCustomEdit::DeleteSelection() {
     if (CanPasteOrCut())
         del();
@@ -184,7 +180,7 @@ void TCustomEdit::DeleteSelection() {
 
 QMenu* TCustomEdit::CreateContextMenu() {
     return CreateEditMenu(this, MayReceiveText(),
-                          {[this] { CutToClipboard(); }, [this] { PasteFromClipboard(); },
+                          {[this] { CutToClipboard(); }, [this] { ReceiveClipboardText(); },
                            [this] { DeleteSelection(); }, [this] { SelectAll(); }});
 }
 
@@ -194,18 +190,11 @@ void TCustomEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
-void TCustomEdit::ReceiveText(const QString& text) {
-    if (!MayReceiveText())
-        return;
+void TCustomEdit::TypeArrivingCharacter(char32_t c) {
     const QScopedValueRollback typing(typingText_, true);
-    for (const char32_t c : text.toStdU32String()) {
-        char32_t key = c;
-        if (!IsTypedCharacter(key))
-            continue;
-        KeyPress(key);
-        if (IsTypedCharacter(key))
-            TypeCharacter(key);
-    }
+    KeyPress(c);
+    if (IsTypedCharacter(c))
+        TypeCharacter(c);
 }
 
 void TCustomEdit::PlaceCursorAt(QPoint point) {

@@ -70,7 +70,6 @@ public:
     // Arriving text: refused as a whole while pasting may not change the text
     // (CanPasteOrCut), else typed through KeyPress and TypeCharacter.
     bool MayReceiveText() const override { return CanPasteOrCut() && !isReadOnly(); }
-    void ReceiveText(const QString& text) override;
     void PlaceCursorAt(QPoint point) override;
 
 protected:
@@ -82,9 +81,8 @@ protected:
     // the cursor, selecting, typing, deleting, the clipboard.
     virtual void EditKey(QKeyEvent* event) { QLineEdit::keyPressEvent(event); }
     // The clipboard operations of the keys and the context menu; nothing when
-    // CanPasteOrCut refuses.
+    // CanPasteOrCut refuses. A paste is arriving text (ReceiveClipboardText).
     virtual void CutToClipboard();
-    virtual void PasteFromClipboard();
     virtual void DeleteSelection();
     // From KeyPress: the key of the current press goes on to the form as its
     // dialog key (Enter for the default button, Escape for the cancel button).
@@ -104,6 +102,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
+    void TypeArrivingCharacter(char32_t c) override;
 
 private:
     // DoExit once, when the edit was entered.

@@ -118,7 +118,6 @@ public:
     // Arriving text: refused as a whole in a read-only editor or a grid that may
     // not change its cells, else each character as TypeKey types it.
     bool MayReceiveText() const override;
-    void ReceiveText(const QString& text) override;
     void PlaceCursorAt(QPoint point) override;
 
     // ---- driven by the grid
@@ -154,6 +153,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void TypeArrivingCharacter(char32_t c) override { TypeKey(c); }
 
 private:
     friend class TCustomGrid;
@@ -167,7 +167,6 @@ private:
     // Shows a text the grid stored into the edited cell, without Change.
     void ShowGridText(const std::string& text);
     bool HandleTextKey(QKeyEvent* event);
-    void PasteFromClipboard();
     void ShowContextMenu(QPoint globalPos);
 
     TCustomGrid* grid_ = nullptr;

@@ -3,7 +3,6 @@
 #include "platform/qt/Grids.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -387,14 +386,6 @@ void TInplaceEdit::TypeKey(char32_t key) {
 
 bool TInplaceEdit::MayReceiveText() const { return !readOnly_ && grid_->CanEditModify(); }
 
-void TInplaceEdit::ReceiveText(const QString& text) {
-    if (!MayReceiveText())
-        return;
-    for (const char32_t c : text.toStdU32String())
-        if (IsTypedCharacter(c))
-            TypeKey(c);
-}
-
 void TInplaceEdit::PlaceCursorAt(QPoint point) {
     if (multi_) {
         multi_->setTextCursor(multi_->cursorForPosition(point));
@@ -404,12 +395,10 @@ void TInplaceEdit::PlaceCursorAt(QPoint point) {
     line_->setCursorPosition(line_->cursorPositionAt(point));
 }
 
-void TInplaceEdit::PasteFromClipboard() { ReceiveText(QGuiApplication::clipboard()->text()); }
-
 void TInplaceEdit::ShowContextMenu(QPoint globalPos) {
     // Cut and delete are offered only while the text may change.
     QMenu* menu = CreateEditMenu(line_, MayReceiveText(),
-                                 {[this] { line_->cut(); }, [this] { PasteFromClipboard(); },
+                                 {[this] { line_->cut(); }, [this] { ReceiveClipboardText(); },
                                   [this] { line_->del(); }, [this] { SelectAll(); }});
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
@@ -459,7 +448,7 @@ bool TInplaceEdit::HandleTextKey(QKeyEvent* event) {
     if (key == 0)
         return true;
     if (line_ && event->matches(QKeySequence::Paste)) {
-        PasteFromClipboard();
+        ReceiveClipboardText();
         return true;
     }
     forwarding_ = true;

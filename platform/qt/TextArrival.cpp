@@ -2,8 +2,10 @@
 
 #include "platform/qt/PrimarySelection.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -25,6 +27,16 @@ void AcceptAsCopy(QDropEvent& event) {
 } // namespace
 
 bool IsTypedCharacter(char32_t c) { return c >= 32 && c != 127; }
+
+void TTextReceiver::ReceiveText(const QString& text) {
+    if (!MayReceiveText())
+        return;
+    for (const char32_t c : text.toStdU32String())
+        if (IsTypedCharacter(c))
+            TypeArrivingCharacter(c);
+}
+
+void TTextReceiver::ReceiveClipboardText() { ReceiveText(QGuiApplication::clipboard()->text()); }
 
 bool HandleArrivingText(QWidget* control, QEvent* event, TTextReceiver& receiver) {
     switch (event->type()) {

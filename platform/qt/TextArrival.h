@@ -18,11 +18,18 @@ public:
     virtual ~TTextReceiver() = default;
     // Whether text may arrive at all; nothing arrives while it may not.
     virtual bool MayReceiveText() const = 0;
-    // The characters of the text as typed keys; control characters (a pasted line
-    // break) are left out, since they would be commands rather than text.
-    virtual void ReceiveText(const QString& text) = 0;
+    // The characters of the text, each typed as its key would type it; control
+    // characters (a pasted line break) are left out, since they would be commands
+    // rather than text.
+    void ReceiveText(const QString& text);
+    // The clipboard's text, pasted by a key or the context menu.
+    void ReceiveClipboardText();
     // The cursor to the place under a point of the control, no text selected.
     virtual void PlaceCursorAt(QPoint point) = 0;
+
+protected:
+    // One character of arriving text, through the control's key filters.
+    virtual void TypeArrivingCharacter(char32_t c) = 0;
 };
 
 // Whether a character of arriving text is typed at all.

@@ -4,6 +4,7 @@
 #include "controls/ToolEdit.h"
 
 #include "ControlsTestSupport.h"
+#include "RealMessageBoxes.h"
 #include "TextRoutes.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
@@ -11,6 +12,7 @@
 #include "support/QtApp.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cmath>
@@ -309,6 +311,47 @@ TEST_F(DateEditFixture, CheckOnExitKeepsTheFocusOnAnInvalidDate) {
     EXPECT_EQ(edit->Text(), "05.03.2026");
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(notifier.Count(), 1u);
+}
+
+// A button that takes the date, clicked while the edit holds an impossible one, with
+// the program's own boxes (they take the activation from the window, as on a
+// desktop): each click tells the refusal once, leaving the edit for the button
+// included, the focus comes back to the edit and the button takes nothing.
+TEST_F(DateEditFixture, AButtonTakingAnImpossibleDateTellsItOncePerClick) {
+    edit->SetCheckOnExit(true);
+    auto* take = new QPushButton("Přidat", &host);
+    take->setGeometry(160, 20, 80, 24);
+    take->show();
+    int taken = 0;
+    QObject::connect(take, &QPushButton::clicked, [&] {
+        if (edit->ConfirmDate())
+            ++taken;
+    });
+    edit->setFocus();
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return edit->hasFocus(); }));
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, "31022026");
+    test::RealMessageBoxes boxes;
+    for (size_t click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        QTest::mouseClick(take, Qt::LeftButton);
+        ASSERT_TRUE(test::ProcessEventsUntil([&] { return boxes.Count() >= click && !boxes.BoxOpen(); }));
+        // The window manager gives the window the activation back.
+        host.activateWindow();
+        ASSERT_TRUE(test::ProcessEventsUntil([&] { return host.isActiveWindow() && edit->hasFocus(); }));
+        test::RunQueuedEvents();
+        EXPECT_EQ(boxes.Count(), click);
+    }
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>(2, "„31.02.2026“ není platné datum!"));
+    EXPECT_EQ(taken, 0);
+    // Mended, the button takes it without a word.
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, "28");
+    QTest::mouseClick(take, Qt::LeftButton);
+    test::RunQueuedEvents();
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(edit->Date(), D(2026, 2, 28));
 }
 
 TEST_F(DateEditFixture, ABlankYearIsThisYearNot1999) {

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -150,4 +152,22 @@ TEST_F(FocusMoves, ARefusedTextShowsOneBoxAndTheFocusComesBackPastTheNextControl
     EXPECT_EQ(left["first"], 1);
     EXPECT_EQ(entered["second"], 1);
     EXPECT_EQ(boxes.Count(), 1u);
+}
+
+// A click on a button that closes the window: its press takes the focus from a
+// refused text, its release closes the window before the refusal is told. A window
+// that is gone has nothing to tell.
+TEST_F(FocusMoves, TheRefusalOfAWindowClosedMeanwhileIsNotTold) {
+    first->SetEditMask("00:00;1;_");
+    first->SetText("");
+    auto* close = new QPushButton("Zruš", &window);
+    close->setGeometry(150, 10, 80, 24);
+    close->show();
+    QObject::connect(close, &QPushButton::clicked, &window, &QWidget::hide);
+    Focus(first);
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(window.isHidden());
+    test::RunQueuedEvents();
+    EXPECT_EQ(notifier.Count(), 0u);
+    EXPECT_EQ(left["first"], 0);
 }

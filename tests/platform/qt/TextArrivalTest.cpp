@@ -5,7 +5,10 @@
 #include "platform/qt/Grids.h"
 #include "platform/qt/MaskEdit.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -138,6 +141,30 @@ TEST_F(TextArrival, AGridEditorThatMayNotChangeItsCellTakesNothing) {
         BringText(line, route, "34", PointBefore(line, 1));
         EXPECT_EQ(grid->Cells(1, 1), "12") << RouteName(route);
     }
+}
+
+// A drag that proposes a move is dropped as a copy: what the filters left out stays
+// in the drag's source, which a move would empty.
+TEST_F(TextArrival, ADropIsTakenAsACopyWhateverTheDragProposed) {
+    for (QWidget* target : {static_cast<QWidget*>(edit), static_cast<QWidget*>(EditorOn("12"))}) {
+        ASSERT_NE(target, nullptr);
+        QMimeData mime;
+        mime.setText("a34");
+        const QPoint at = target->rect().center();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        enter.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        QDropEvent drop(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        drop.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    }
+    EXPECT_NE(edit->Text().find("34"), std::string::npos);
+    EXPECT_NE(grid->Cells(1, 1).find("34"), std::string::npos);
 }
 
 TEST_F(TextArrival, AMultiLineGridEditorHoldsItsGridsKeyFilterToo) {
